@@ -1,0 +1,69 @@
+#include "layers/Layer.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+Layer::Layer() {
+    keyAttr = -1.0f;
+    allocate(screenWidth, screenHeight);
+    clear(0);
+}
+
+Layer::~Layer() { delete[] cells; }
+
+void Layer::update(float) {}
+
+void Layer::allocate(int w, int h) {
+    delete[] cells;
+    width = w;
+    height = h;
+    cellCount = w * h;
+    byteSize = cellCount * 2;
+    cells = new unsigned char[byteSize];
+    // Cells nobody writes afterwards (a missing or short picture file) show as blanks.
+    for (int i = 0; i < cellCount; ++i) {
+        cells[2 * i] = 32;
+        cells[2 * i + 1] = 0;
+    }
+}
+
+void Layer::clear(int attr) {
+    const unsigned char a = static_cast<unsigned char>(attr);
+    for (int i = 0; i < cellCount; ++i) {
+        cells[2 * i] = 32;
+        cells[2 * i + 1] = a;
+    }
+}
+
+void Layer::copyTo(Layer& dst) const {
+    std::memcpy(dst.cells, cells, static_cast<size_t>(std::min(byteSize, dst.byteSize)));
+}
+
+void Layer::copyToFrame(unsigned char* frame, int frameSize) const {
+    std::memcpy(frame, cells, static_cast<size_t>(std::min(byteSize, frameSize)));
+}
+
+void Layer::setAttr(int attr, int exceptChar) {
+    const unsigned char a = static_cast<unsigned char>(attr);
+    for (int i = 0; i < cellCount; ++i) {
+        if (exceptChar == -1 || cells[2 * i] != exceptChar) cells[2 * i + 1] = a;
+    }
+}
+
+void Layer::copyAttrs(const Layer& src, int exceptChar) {
+    const int n = std::min(cellCount, src.cellCount);
+    for (int i = 0; i < n; ++i) {
+        if (exceptChar == -1 || src.cells[2 * i] != exceptChar) cells[2 * i + 1] = src.cells[2 * i + 1];
+    }
+}
+
+void Layer::loadRaw(const char* path, int w, int h) {
+    if (w < 1 || h < 1) return;
+    allocate(w, h);
+    std::FILE* f = std::fopen(path, "rb");
+    if (!f) return;
+    // One read; a short file leaves the remaining cells blank.
+    (void)std::fread(cells, 1, static_cast<size_t>(byteSize), f);
+    std::fclose(f);
+}

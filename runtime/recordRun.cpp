@@ -1,0 +1,22 @@
+#include "runtime/recordRun.h"
+
+#include "runtime/platform/RecordClock.h"
+#include "runtime/platform/RecordKeys.h"
+#include "runtime/platform/RecordScreen.h"
+#include "runtime/timeline.h"
+
+bool runRecorded(const Options& options, Screen& screen) {
+    RecordClock clock(options.startTick, options.fps);
+    RecordKeys keys(clock, options.keys);
+    SilentMusic music;
+    const Seams saved = seams;
+    seams = Seams{&clock, &keys, &screen, &music};
+    const bool opened = screen.open();
+    if (opened) {
+        setupConsole();
+        runDemo();
+        screen.close();
+    }
+    seams = saved;
+    return opened;
+}

@@ -1,0 +1,5 @@
+#include "runtime/seams.h"
+
+Seams seams;
+
+uint32_t tickCount() { return seams.clock->ticks(); }
