@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "layers/Cell.h"
+#include "runtime/platform/PcFont.h"
+
+// Turns 80x50 cells into a 640x400 picture in the 8x8 PC font and the VGA palette:
+// bright backgrounds, never blink.
+constexpr int rasterWidth = screenWidth * 8;
+constexpr int rasterHeight = screenHeight * 8;
+
+class Rasteriser {
+public:
+    explicit Rasteriser(const PcFont& font);
+    // Writes rasterWidth x rasterHeight pixels, 3 bytes each (R, G, B), row after row.
+    void rasterise(const Cell* cells, uint8_t* rgb) const;
+    // The same, as 0x00RRGGBB words (what a window texture takes).
+    void rasterise(const Cell* cells, uint32_t* xrgb) const;
+
+private:
+    const PcFont& font;
+};
+
+// Writes an RGB picture as a PNG. False, with the reason, on failure.
+bool writePng(const char* path, const uint8_t* rgb, int width, int height, std::string& error);

@@ -1,0 +1,34 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "runtime/platform/Rasteriser.h"
+
+namespace {
+
+uint32_t pixel(const std::vector<uint32_t>& img, int x, int y) { return img[y * rasterWidth + x]; }
+
+}  // namespace
+
+TEST(Rasteriser, DrawsGlyphBitsInForegroundAndBackground) {
+    Cell cells[screenCells];
+    for (Cell& c : cells) c = {32, 0};
+    cells[0] = {'A', 0x1E};                      // yellow on blue
+    cells[1 * screenWidth + 79] = {0xDB, 0xC0};  // full block, black on bright red
+    cells[49 * screenWidth + 0] = {0x20, 0xF4};  // blank on bright white
+    std::vector<uint32_t> img(rasterWidth * rasterHeight);
+    Rasteriser(pcFont()).rasterise(cells, img.data());
+
+    // Top row of the PC 'A' is 0x30: pixels 2 and 3 set.
+    EXPECT_EQ(pixel(img, 0, 0), 0x0000AAu);
+    EXPECT_EQ(pixel(img, 2, 0), 0xFFFF55u);
+    EXPECT_EQ(pixel(img, 3, 0), 0xFFFF55u);
+    EXPECT_EQ(pixel(img, 4, 0), 0x0000AAu);
+    EXPECT_EQ(pixel(img, 0, 7), 0x0000AAu);  // last row of 'A' is empty
+    // A full block shows only its foreground; its bright-red background never shows.
+    for (int y = 8; y < 16; ++y)
+        for (int x = 632; x < 640; ++x) EXPECT_EQ(pixel(img, x, y), 0x000000u);
+    // Bit 7 of the attribute is a bright background, not blink.
+    EXPECT_EQ(pixel(img, 0, 392), 0xFFFFFFu);
+    EXPECT_EQ(pixel(img, 8, 392), 0x000000u);
+}
