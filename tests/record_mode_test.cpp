@@ -1,0 +1,164 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "runtime/platform/RecordClock.h"
+#include "runtime/platform/RecordKeys.h"
+
+namespace {
+
+struct Result {
+    int status;
+    std::string out;
+};
+
+// Runs the built program with a shell command line; stdout and stderr together.
+Result runMorlet4(const std::string& args) {
+    const std::string cmd = std::string(MORLET4_BINARY) + " " + args + " 2>&1";
+    Result r{-1, {}};
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    const int status = pclose(p);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return r;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+}  // namespace
+
+TEST(KeyScript, ParsesHoldsAndRejectsNonsense) {
+    std::vector<KeyHold> holds;
+    std::string error;
+    ASSERT_TRUE(parseKeyScript("space@8100,escape@2000-2500", holds, error)) << error;
+    ASSERT_EQ(holds.size(), 2u);
+    EXPECT_EQ(holds[0].key, Key::space);
+    EXPECT_EQ(holds[0].from, 8100u);
+    EXPECT_EQ(holds[0].to, 8101u);
+    EXPECT_EQ(holds[1].key, Key::escape);
+    EXPECT_EQ(holds[1].to, 2500u);
+    ASSERT_TRUE(parseKeyScript("", holds, error));
+    EXPECT_TRUE(holds.empty());
+
+    for (const char* bad : {"space", "enter@10", "space@", "space@-5", "space@10-5", "space@10-10",
+                            "space@1x", "space@10,", ",space@10", "escape@1-2-3"}) {
+        SCOPED_TRACE(bad);
+        EXPECT_FALSE(parseKeyScript(bad, holds, error));
+        EXPECT_FALSE(error.empty());
+    }
+}
+
+TEST(KeyScript, PressedMeansHeldNowOrPressedSinceTheLastQuery) {
+    struct Query {
+        int turn;  // at 100 fps, turn k reads k * 10 ms
+        bool pressed;
+    };
+    struct Case {
+        const char* keys;
+        std::vector<Query> queries;
+    };
+    const Case cases[] = {
+        // A 1 ms tap between two queries is seen by the next query only.
+        {"space@105", {{10, false}, {11, true}, {12, false}}},
+        // A tap before the very first query counts: the previous query was never.
+        {"space@5", {{3, true}, {4, false}}},
+        // A hold is seen at every query inside it, and not at its end.
+        {"space@100-130", {{10, true}, {11, true}, {12, true}, {13, false}}},
+        // The hold starts exactly at the query tick.
+        {"space@110-111", {{10, false}, {11, true}, {12, false}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.keys);
+        std::vector<KeyHold> holds;
+        std::string error;
+        ASSERT_TRUE(parseKeyScript(c.keys, holds, error));
+        RecordClock clock(1000, 100);
+        RecordKeys keys(clock, holds);
+        int turn = 0;
+        for (const Query& q : c.queries) {
+            while (turn <= q.turn) {
+                clock.beginTurn();
+                ++turn;
+            }
+            EXPECT_EQ(keys.pressed(Key::space), q.pressed) << "turn " << q.turn;
+            EXPECT_FALSE(keys.pressed(Key::escape));
+        }
+    }
+}
+
+TEST(RecordMode, TwoRunsGiveIdenticalFiles) {
+    const std::string a = testing::TempDir() + "record_a.frames";
+    const std::string b = testing::TempDir() + "record_b.frames";
+    const std::string args = " --fps 25 --keys space@30000,space@60000";
+    ASSERT_EQ(runMorlet4("--record " + a + args).status, 0);
+    ASSERT_EQ(runMorlet4("--record " + b + args).status, 0);
+    const std::string fa = readFile(a), fb = readFile(b);
+    EXPECT_GT(fa.size(), 0u);
+    EXPECT_EQ(fa.size() % 8000, 0u);
+    EXPECT_TRUE(fa == fb);
+    std::remove(a.c_str());
+    std::remove(b.c_str());
+}
+
+TEST(RecordMode, FrameCountsAndLimits) {
+    const std::string path = testing::TempDir() + "record_count.frames";
+    struct Case {
+        const char* args;
+        size_t frames;
+    };
+    const Case cases[] = {
+        {"--fps 30", 5161},                  // the whole show: turns 0 to 5160
+        {"--fps 30 --max-frames 3", 3},
+        {"--fps 30 --max-frames 0", 0},
+        {"--fps 30 --keys escape@0", 0},     // Escape held at start-up
+        {"--fps 10 --keys escape@1000", 11}, // turns 0 to 10, Escape after the present
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        ASSERT_EQ(runMorlet4("--record " + path + " " + c.args).status, 0);
+        struct stat st {};
+        ASSERT_EQ(stat(path.c_str(), &st), 0);
+        EXPECT_EQ(static_cast<size_t>(st.st_size), c.frames * 8000);
+    }
+    std::remove(path.c_str());
+}
+
+TEST(CommandLine, BadUseGivesOneLineAndExitTwo) {
+    const char* bad[] = {"--bogus", "--fps 0 --record x", "--fps abc --record x", "--record",
+                         "--keys jump@5 --record x", "--max-frames 3", "--colors 8",
+                         "--terminal --window", "--screenshot 5", "--start-tick -1 --record x",
+                         "--record a --video b"};
+    for (const char* args : bad) {
+        SCOPED_TRACE(args);
+        const Result r = runMorlet4(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_EQ(r.out.find("morlet4: "), 0u) << r.out;
+        EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << r.out;
+    }
+}
+
+TEST(CommandLine, HelpListsEveryOption) {
+    const Result r = runMorlet4("--help");
+    EXPECT_EQ(r.status, 0);
+    for (const char* option : {"--terminal", "--window", "--colors", "--record", "--screenshot", "--video",
+                               "--scale", "--fps", "--keys", "--start-tick", "--max-frames", "--help"})
+        EXPECT_NE(r.out.find(option), std::string::npos) << option;
+}
+
+TEST(RecordMode, UnwritableFileFails) {
+    const Result r = runMorlet4("--record /nonexistent-dir/x.frames --max-frames 1");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("/nonexistent-dir/x.frames"), std::string::npos);
+}
