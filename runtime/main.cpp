@@ -7,6 +7,7 @@
 #include "runtime/platform/RecordScreen.h"
 #include "runtime/recordRun.h"
 #include "runtime/timeline.h"
+#include "runtime/videoExport.h"
 
 static int runLive(const Options& options) {
     LiveDevices devices;
@@ -54,9 +55,10 @@ int main(int argc, char** argv) {
     case Options::Mode::record:
         return runRecord(options);
     case Options::Mode::screenshot:
-    case Options::Mode::video:
-        std::fprintf(stderr, "morlet4: this build cannot write pictures or videos yet\n");
+        std::fprintf(stderr, "morlet4: this build cannot write pictures yet\n");
         return 1;
+    case Options::Mode::video:
+        return exportVideo(options);
     case Options::Mode::live:
         break;
     }

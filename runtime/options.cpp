@@ -18,6 +18,8 @@ const char* const usageText =
     "                           write the frame shown at that show time as a PNG\n"
     "  --video FILE             render the show with its music to a video file (ffmpeg)\n"
     "  --scale K                video pixels per font pixel (default 2)\n"
+    "  --aspect                 stretch the video to 4:3 as a VGA monitor showed it\n"
+    "  --lossless               encode the video losslessly (RGB H.264)\n"
     "  --fps N                  frames per second of the virtual clock (default 60)\n"
     "  --keys LIST              scripted keys, e.g. space@8100,escape@2000-2500\n"
     "                           (KEY@FROM or KEY@FROM-TO, ms after the start tick)\n"
@@ -108,6 +110,12 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
             }
             o.scale = static_cast<int>(n);
             scaleGiven = true;
+        } else if (arg == "--lossless") {
+            o.lossless = true;
+            scaleGiven = true;
+        } else if (arg == "--aspect") {
+            o.aspect = true;
+            scaleGiven = true;
         } else if (arg == "--keys") {
             const char* v = value("a key list");
             if (!v) return false;
@@ -155,7 +163,7 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
         return false;
     }
     if (scaleGiven && o.mode != Options::Mode::video) {
-        error = "--scale needs --video";
+        error = "--scale, --aspect and --lossless need --video";
         return false;
     }
     return true;

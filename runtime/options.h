@@ -24,6 +24,8 @@ struct Options {
     long long maxFrames = -1;
     double screenshotSeconds = 0;
     int scale = 2;
+    bool aspect = false;
+    bool lossless = false;
 };
 
 // Fills options from argv. On a bad command line returns false with a one-line error.

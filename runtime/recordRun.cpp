@@ -5,12 +5,12 @@
 #include "runtime/platform/RecordScreen.h"
 #include "runtime/timeline.h"
 
-bool runRecorded(const Options& options, Screen& screen) {
+bool runRecorded(const Options& options, Screen& screen, Music* music) {
     RecordClock clock(options.startTick, options.fps);
     RecordKeys keys(clock, options.keys);
-    SilentMusic music;
+    SilentMusic silent;
     const Seams saved = seams;
-    seams = Seams{&clock, &keys, &screen, &music};
+    seams = Seams{&clock, &keys, &screen, music ? music : &silent};
     const bool opened = screen.open();
     if (opened) {
         setupConsole();

@@ -1,0 +1,116 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "runtime/platform/Rasteriser.h"
+#include "runtime/platform/VideoScreen.h"
+
+namespace {
+
+struct Result {
+    int status;
+    std::string out;
+};
+
+Result shell(const std::string& cmd) {
+    Result r{-1, {}};
+    FILE* p = popen((cmd + " 2>&1").c_str(), "r");
+    if (!p) return r;
+    char buf[4096];
+    size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
+    const int status = pclose(p);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return r;
+}
+
+std::string readFile(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), {});
+}
+
+bool exists(const std::string& path) {
+    struct stat st {};
+    return stat(path.c_str(), &st) == 0;
+}
+
+std::string probe(const std::string& file, const std::string& entries) {
+    return shell("ffprobe -v error -count_frames -show_entries " + entries + " -of default=nw=1 " + file).out;
+}
+
+}  // namespace
+
+TEST(VideoExport, ShortCaptureHasTheFramesSizeAndSoundtrack) {
+    const std::string file = testing::TempDir() + "capture.mp4";
+    const Result r = shell(std::string(MORLET4_BINARY) + " --video " + file + " --keys escape@2000");
+    ASSERT_EQ(r.status, 0) << r.out;
+    const std::string video = probe(file, "stream=codec_type,codec_name,width,height,nb_read_frames");
+    EXPECT_NE(video.find("codec_name=h264"), std::string::npos) << video;
+    EXPECT_NE(video.find("width=1280"), std::string::npos) << video;
+    EXPECT_NE(video.find("height=800"), std::string::npos) << video;
+    EXPECT_NE(video.find("nb_read_frames=121"), std::string::npos) << video;  // turns 0-120 at 60 fps
+    EXPECT_NE(video.find("codec_type=audio"), std::string::npos) << video;
+    std::remove(file.c_str());
+}
+
+// A lossless capture decodes back to exactly the rasterised frames of record mode.
+TEST(VideoExport, LosslessFramesMatchRecordMode) {
+    const std::string file = testing::TempDir() + "lossless.mkv";
+    const std::string frames = testing::TempDir() + "lossless.frames";
+    const std::string keys = " --fps 10 --keys space@500,escape@1500";
+    ASSERT_EQ(shell(std::string(MORLET4_BINARY) + " --video " + file + keys + " --scale 1 --aspect --lossless").status, 0);
+    ASSERT_EQ(shell(std::string(MORLET4_BINARY) + " --record " + frames + keys).status, 0);
+    const std::string recorded = readFile(frames);
+    ASSERT_EQ(recorded.size(), 16u * 8000);
+
+    const std::string decoded = testing::TempDir() + "lossless.rgb";
+    ASSERT_EQ(shell("ffmpeg -v error -y -i " + file + " -f rawvideo -pix_fmt rgb24 " + decoded).status, 0);
+    const std::string pixels = readFile(decoded);
+    const VideoGeometry g{1, true};
+    const size_t frameSize = static_cast<size_t>(g.width()) * g.height() * 3;
+    ASSERT_EQ(pixels.size(), 16 * frameSize);
+
+    Rasteriser rasteriser(pcFont());
+    std::vector<uint32_t> picture(rasterWidth * rasterHeight);
+    std::vector<uint8_t> expected(frameSize);
+    for (int k = 0; k < 16; ++k) {
+        rasteriser.rasterise(reinterpret_cast<const Cell*>(recorded.data() + k * 8000), picture.data());
+        scalePicture(picture.data(), g, expected.data());
+        ASSERT_EQ(0, memcmp(expected.data(), pixels.data() + k * frameSize, frameSize)) << "frame " << k;
+    }
+    for (const std::string& f : {file, frames, decoded}) std::remove(f.c_str());
+}
+
+TEST(VideoExport, FailuresSayWhyAndLeaveNoFile) {
+    const std::string dir = testing::TempDir();
+    struct Case {
+        const char* name;
+        std::string command;
+        std::string target;
+        std::string partial;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"no ffmpeg", "PATH=/nonexistent " + std::string(MORLET4_BINARY) + " --video " + dir + "a.mp4",
+         dir + "a.mp4", dir + ".a.partial.mp4", "ffmpeg is not installed"},
+        {"unwritable", std::string(MORLET4_BINARY) + " --video /nonexistent-dir/b.mp4", "/nonexistent-dir/b.mp4",
+         "/nonexistent-dir/.b.partial.mp4", "cannot write /nonexistent-dir/b.mp4"},
+        {"encoder fails", std::string(MORLET4_BINARY) + " --video " + dir + "c.nosuchformat --keys escape@500",
+         dir + "c.nosuchformat", dir + ".c.partial.nosuchformat", "ffmpeg failed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result r = shell(c.command);
+        EXPECT_EQ(r.status, 1);
+        EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
+        EXPECT_FALSE(exists(c.target));
+        EXPECT_FALSE(exists(c.partial));
+    }
+}
