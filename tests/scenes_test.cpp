@@ -80,7 +80,6 @@ TEST_F(Scenes, IntroStretchesTheLogoUnderTheUnstretchedStencil) {
         std::srand(seed);
         row = 1;  // stretched rows: 0-3 and 32-35
         sceneIntro(5.0f, 1);
-        // Rebuild the stencil: the scene blits this frame's trail over it.
         SCOPED_TRACE(k);
         const int width = widths[k];
         for (int x = 0; x < 80; ++x) {

@@ -1,0 +1,76 @@
+// Compose time per frame of each scene over the whole show in record mode at 1,000 frames
+// per second (the rate at which the trail trees grow fastest): median and 99th percentile.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <vector>
+
+#include "runtime/platform/RecordClock.h"
+#include "runtime/platform/RecordKeys.h"
+#include "runtime/platform/RecordScreen.h"
+#include "runtime/timeline.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Stamps the start of every turn, so the present can see how long the turn took.
+class StampingClock : public RecordClock {
+public:
+    using RecordClock::RecordClock;
+    void beginTurn() override {
+        RecordClock::beginTurn();
+        turnStart = Clock::now();
+    }
+    Clock::time_point turnStart;
+};
+
+class SceneTimes : public Screen {
+public:
+    explicit SceneTimes(StampingClock& clock) : clock(clock) {}
+    bool open() override { return true; }
+    void setTitle(const char*) override {}
+    bool present(const Cell*) override {
+        const double us = std::chrono::duration<double, std::micro>(Clock::now() - clock.turnStart).count();
+        const int p = pattern;
+        const int scene = p < 8 ? 0 : p < 28 ? 1 : p < 36 ? 2 : p < 40 ? 3 : 4;
+        times[scene].push_back(us);
+        return true;
+    }
+    void close() override {}
+
+    StampingClock& clock;
+    std::vector<double> times[5];
+};
+
+double percentile(std::vector<double> v, double q) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[static_cast<size_t>(q * (v.size() - 1))];
+}
+
+void BM_ShowAt1000Fps(benchmark::State& state) {
+    // The show reads its pictures from data/ in the source folder.
+    if (chdir(MORLET4_SOURCE_DIR) != 0) state.SkipWithError("no source folder");
+    const char* names[5] = {"intro", "scroller", "trails", "gallery", "end"};
+    for (auto _ : state) {
+        StampingClock clock(0, 1000);
+        RecordKeys keys(clock, {});
+        SceneTimes screen(clock);
+        SilentMusic music;
+        seams = Seams{&clock, &keys, &screen, &music};
+        setupConsole();
+        runDemo();
+        for (int s = 0; s < 5; ++s) {
+            state.counters[std::string(names[s]) + "_med_us"] = percentile(screen.times[s], 0.5);
+            state.counters[std::string(names[s]) + "_p99_us"] = percentile(screen.times[s], 0.99);
+        }
+    }
+}
+BENCHMARK(BM_ShowAt1000Fps)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+}  // namespace
