@@ -4,6 +4,9 @@
 #include <vector>
 
 #include "layers/Cell.h"
+#include "tests/trailReferenceDraw.h"
+#include "tests/trailTestClock.h"
+#include "trails/TrailLayer.h"
 #include "trails/TrailNode.h"
 
 namespace {
@@ -189,4 +192,50 @@ TEST_F(TrailDrawing, FollowingCameraAndAutomaticZoom) {
         EXPECT_EQ(root->followX, static_cast<float>(previous * static_cast<double>(0.4f) + 44.0 * 0.6f));
         deleteTree(root);
     }
+}
+
+// A grown tree (fading branches included) under many cameras and zooms: the drawing
+// equals the plain cell-by-cell walk, byte for byte.
+TEST_F(TrailDrawing, GrownTreeMatchesTheCellByCellWalk) {
+    TrailTestClock clock;
+    TrailLayer layer;
+    struct View {
+        float camX, camY, scale;
+        int glyphOverride;
+    };
+    const View views[] = {{40, 25, 1.0f, -1},    {40, 25, 2.0f, -1},       {51.3f, 20.7f, 2.7f, -1},
+                          {40, 25, 0.5f, -1},    {60.25f, 33.5f, -1.0f, -1}, {45, 21, 3.3f, 66},
+                          {30.1f, 30.9f, 0.3f, 1}, {42, 27, -2.2f, -1},      {80.5f, 50.5f, 1.0f, -1}};
+    // Beside the tree, a hand-laid node: runs of equal points and points that share
+    // only their column or only their row.
+    TrailNode* laid = new TrailNode(0, 0, 0.0f, 1.0f, 0.0f, 4.0f, 2);
+    laid->writeIndex = 77;
+    laid->fade = 3;
+    for (int q = 0; q < 256; ++q) {
+        TrailPoint& p = laid->ring[q];
+        const float along = static_cast<float>(20 + (q % 8) / 3);
+        const float across = static_cast<float>(30 + (q / 8) % 3 * 0.75);
+        p.x = q < 128 ? across : along;
+        p.y = q < 128 ? along : across;
+    }
+    bool sawFading = false;
+    for (int frame = 1; frame <= 60 * 40; ++frame) {
+        clock.now += 17;
+        layer.root->update(static_cast<float>(frame / 60.0));
+        if (frame % 120 != 0) continue;
+        for (const TrailNode* c = layer.root->firstChild; c != nullptr; c = c->nextSibling)
+            sawFading = sawFading || c->fade > 0;
+        for (const View& v : views) {
+            SCOPED_TRACE(testing::Message() << "frame " << frame << ", scale " << v.scale);
+            unsigned char expected[frameBytes];
+            std::memcpy(expected, cells, sizeof expected);
+            referenceDraw(layer.root, expected, v.camX, v.camY, v.scale, v.glyphOverride);
+            referenceDraw(laid, expected, v.camX, v.camY, v.scale, v.glyphOverride);
+            layer.root->draw(cells, v.camX, v.camY, v.scale, v.glyphOverride);
+            laid->draw(cells, v.camX, v.camY, v.scale, v.glyphOverride);
+            ASSERT_EQ(std::memcmp(cells, expected, sizeof expected), 0);
+        }
+    }
+    EXPECT_TRUE(sawFading);
+    deleteTree(laid);
 }
