@@ -1,6 +1,9 @@
 #include <benchmark/benchmark.h>
 
+#include <cmath>
+
 #include "runtime/seams.h"
+#include "tests/trailReferenceDraw.h"
 #include "trails/TrailLayer.h"
 
 namespace {
@@ -47,15 +50,34 @@ void BM_TrailFrame(benchmark::State& state) {
     state.counters["nodes"] = countNodes(grown.layer.root);
 }
 
+// The zoom that the drawing gets: scale -1 is the automatic one.
+float drawnScale(const TrailLayer& l) {
+    if (l.scale != -1.0f) return l.scale;
+    return static_cast<float>(std::cos(static_cast<double>(l.root->lastUpdate) * 0.5) * 1.2 + 1.5);
+}
+
 // The drawing alone, on a tree that stands still.
 void BM_TrailDraw(benchmark::State& state) {
     GrownLayer grown(scaleArg(state));
-    const float scale = scaleArg(state);
+    const TrailNode& root = *grown.layer.root;
+    const float scale = drawnScale(grown.layer);
     for (auto _ : state) {
-        grown.layer.root->drawFollow(grown.layer.cells, scale, -1);
+        root.draw(grown.layer.cells, root.followX, root.followY, scale, -1);
         benchmark::DoNotOptimize(grown.layer.cells);
     }
-    state.counters["nodes"] = countNodes(grown.layer.root);
+    state.counters["nodes"] = countNodes(&root);
+}
+
+// The same picture drawn by the plain cell-by-cell walk, for comparison.
+void BM_TrailDrawPlain(benchmark::State& state) {
+    GrownLayer grown(scaleArg(state));
+    const TrailNode& root = *grown.layer.root;
+    const float scale = drawnScale(grown.layer);
+    for (auto _ : state) {
+        referenceDraw(&root, grown.layer.cells, root.followX, root.followY, scale, -1);
+        benchmark::DoNotOptimize(grown.layer.cells);
+    }
+    state.counters["nodes"] = countNodes(&root);
 }
 
 }  // namespace
@@ -63,3 +85,4 @@ void BM_TrailDraw(benchmark::State& state) {
 // Scales 1 and 2, and -1 for the automatic zoom.
 BENCHMARK(BM_TrailFrame)->Arg(1)->Arg(2)->Arg(-1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_TrailDraw)->Arg(1)->Arg(2)->Arg(-1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_TrailDrawPlain)->Arg(1)->Arg(2)->Arg(-1)->Unit(benchmark::kMicrosecond);

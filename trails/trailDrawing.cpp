@@ -1,4 +1,6 @@
 #include <cmath>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 #include "layers/Cell.h"
@@ -20,20 +22,22 @@ constexpr int maxFastEdge = 64;
 void drawPoints(const TrailNode& m, unsigned char* cells, double camX, double camY, double scale,
                 int edge, unsigned char glyph, unsigned char attr) {
     const unsigned char pair[2] = {glyph, attr};
-    // Points further than this from the oldest are cut while the node fades; with no fade
-    // the limit lies beyond the newest point.
-    const int keepUpTo = m.pointCount - 8 * m.fade;
+    // Positions count from the oldest point (0). While a node fades, those beyond
+    // pointCount - 8 * fade are cut, so its trail shrinks from the newest end.
+    int newest = m.pointCount - 1;
+    if (m.pointCount - 8 * m.fade < newest) newest = m.pointCount - 8 * m.fade;
+    // Points are compared by their bits: equal bits draw the very same block.
     bool havePrevious = false;
-    float previousX = 0.0f;
-    float previousY = 0.0f;
+    uint64_t previous = 0;
     int rows[maxFastEdge];
-    for (int j = m.writeIndex + m.pointCount - 1; j >= m.writeIndex; --j) {
-        if (j - m.writeIndex > keepUpTo) continue;
-        const TrailPoint& p = m.ring[j % TrailNode::ringSize];
-        if (havePrevious && p.x == previousX && p.y == previousY) continue;
+    for (int q = newest; q >= 0; --q) {
+        const TrailPoint& p = m.ring[static_cast<unsigned>(m.writeIndex + q) % TrailNode::ringSize];
+        uint64_t position;
+        static_assert(offsetof(TrailPoint, y) == sizeof(float), "x and y lie side by side");
+        std::memcpy(&position, &p.x, sizeof position);
+        if (havePrevious && position == previous) continue;
         havePrevious = true;
-        previousX = p.x;
-        previousY = p.y;
+        previous = position;
 
         const double colBase = (static_cast<double>(p.x) - camX) * scale;
         const double rowBase = (static_cast<double>(p.y) - camY) * scale;
