@@ -77,10 +77,12 @@ void TrailNode::draw(unsigned char* cells, float camX, float camY, float scale, 
         int edge = base - m->depth + 4;
         if (edge < 1) edge = 1;
         int level = m->fade / 10;
+        if (level < 0) level = 0;
         if (level > 3) level = 3;
         // Depths past the ends of the tables take their last entries.
-        const int glyphRow = m->depth < 9 ? m->depth : 9;
-        const int attrIndex = m->depth < 8 ? m->depth - 1 : 7;
+        const int depth = m->depth < 1 ? 1 : m->depth;
+        const int glyphRow = depth < 9 ? depth : 9;
+        const int attrIndex = depth < 8 ? depth - 1 : 7;
         // Every glyph row repeats one character, so the heading's sector cannot change it.
         const unsigned char glyph = glyphOverride > -1 ? static_cast<unsigned char>(glyphOverride)
                                                        : trailGlyphRows[glyphRow][0];
