@@ -2,6 +2,8 @@
 
 #include <initializer_list>
 
+#include "trails/TrailLayer.h"
+
 Layer* creditLayers[3];
 Layer* patternLayers[4];
 Layer* picKitt;
@@ -35,6 +37,10 @@ static void releaseLayerSet() {
         delete *l;
         *l = nullptr;
     }
+    for (TrailLayer** l : {&trailA, &trailB, &trailC}) {
+        delete *l;
+        *l = nullptr;
+    }
 }
 
 void buildLayerSet() {
@@ -61,6 +67,8 @@ void buildLayerSet() {
     logoLayer->loadRaw("data/dim_zolk.raw", 80, 50);
     scratch->clear(123);
     picCity->loadRaw("data/city_base01.raw", 80, 50);
-    // The trail layers come here, once trails exist.
+    trailA = new TrailLayer();
+    trailB = new TrailLayer();
+    trailC = new TrailLayer();
     logoLayer->setAttr(240, -1);
 }

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "layers/Layer.h"
+#include "trails/TrailNode.h"
+
+// A layer that owns one trail tree and redraws it on every update. Its settings live in
+// the layer's params slots, which scenes write directly.
+class TrailLayer : public Layer {
+public:
+    TrailNode* root;
+    float& scale = params[0];          // -1: automatic zoom with the following camera
+    float& camX = params[1];           // camera of the fixed camera
+    float& camY = params[2];
+    float& fixedCamera = params[10];   // 0: follow the root; otherwise fixed at (camX, camY)
+    float& glyphOverride = params[19]; // truncated; below 0 keeps the depth glyphs
+
+    TrailLayer();
+    // Frees the tree; the cells go with the Layer.
+    ~TrailLayer() override;
+
+    // Clears, advances the tree to time and draws it.
+    void update(float time) override;
+};
