@@ -12,6 +12,10 @@ void Layer::drawBigText(const char* text, int x, int y, int glyphWidth, int glyp
     const bool waving = wave == 1;
     const long long gw = glyphWidth;
     const long long gh = glyphHeight;
+    // Locals, not fields: the cell stores below could otherwise alias them.
+    const long long layerW = width;
+    const long long layerH = height;
+    unsigned char* const grid = cells;
 
     long long left = x;  // left edge of character k
     for (long long k = 0; text[k] != '\0'; ++k, left += gw + 1) {
@@ -22,7 +26,7 @@ void Layer::drawBigText(const char* text, int x, int y, int glyphWidth, int glyp
 
         // Only glyph columns that land inside the layer are visited.
         const long long m0 = std::max(0LL, -left);
-        const long long m1 = std::min(gw, width - left);
+        const long long m1 = std::min(gw, layerW - left);
         for (long long m = m0; m < m1; ++m) {
             const unsigned bit = 1u << (8 * m / gw);
             long long top = y;
@@ -34,13 +38,13 @@ void Layer::drawBigText(const char* text, int x, int y, int glyphWidth, int glyp
             }
             // Rows pushed off the layer are dropped, not clamped.
             const long long j0 = std::max(0LL, -top);
-            const long long j1 = std::min(gh, height - top);
+            const long long j1 = std::min(gh, layerH - top);
             if (j0 >= j1) continue;
             // Font row 12 * j / gh, stepped without a division per cell.
             long long fontRow = 12 * j0 / gh;
             long long rest = 12 * j0 % gh;
-            unsigned char* cell = cells + 2 * ((top + j0) * width + left + m);
-            for (long long j = j0; j < j1; ++j, cell += 2 * static_cast<long long>(width)) {
+            unsigned char* cell = grid + 2 * ((top + j0) * layerW + left + m);
+            for (long long j = j0; j < j1; ++j, cell += 2 * layerW) {
                 if (glyph[fontRow] & bit) {
                     cell[0] = cellCh;
                     cell[1] = cellAttr;

@@ -13,12 +13,28 @@ std::vector<int>& columnOffsets() {
     return offsets;
 }
 
+// One destination row. Kept free of branches on the cell contents: pictures mix
+// transparent and opaque cells with no pattern a branch predictor could follow. Source
+// and destination never overlap here (drawing onto itself takes the other path).
+template <class Accept, class Offset>
+inline void copyRow(const unsigned char* __restrict s, unsigned char* __restrict d, int n,
+                    int index, Accept accept, Offset offset) {
+    for (int k = 0; k < n; ++k) {
+        const unsigned char* c = s + offset(k);
+        const unsigned char ch = c[0];
+        const unsigned char attr = c[1];
+        const unsigned char take = static_cast<unsigned char>(-int(accept(index + k, ch, attr)));
+        d[2 * k] = static_cast<unsigned char>((ch & take) | (d[2 * k] & ~take));
+        d[2 * k + 1] = static_cast<unsigned char>((attr & take) | (d[2 * k + 1] & ~take));
+    }
+}
+
 // Draws src scaled into dst; accept(dstIndex, ch, attr) decides whether a sampled source
-// cell is written. Only output cells that land inside dst are visited: the others would be
+// cell is written, and no destination index from limit on is written. Only output cells that land inside dst are visited: the others would be
 // clipped anyway, and this keeps huge scales or far-away positions cheap.
 template <class Accept>
 void composite(const Layer& src, Layer& dst, int x, int y, float scaleX, float scaleY,
-               Accept accept) {
+               int limit, Accept accept) {
     // The products are formed in double: 80 * 0.7f gives 55 columns, not 56.
     const int outW = truncToInt(src.width * static_cast<double>(scaleX));
     const int outH = truncToInt(src.height * static_cast<double>(scaleY));
@@ -45,7 +61,7 @@ void composite(const Layer& src, Layer& dst, int x, int y, float scaleX, float s
                 const unsigned char ch = s[0];
                 const unsigned char attr = s[1];
                 const int index = static_cast<int>(y + j) * dst.width + dx;
-                if (accept(index, ch, attr)) {
+                if (index < limit && accept(index, ch, attr)) {
                     dst.cells[2 * index] = ch;
                     dst.cells[2 * index + 1] = attr;
                 }
@@ -57,24 +73,26 @@ void composite(const Layer& src, Layer& dst, int x, int y, float scaleX, float s
     // Every destination cell is written at most once, so row by row gives the same cells
     // and lets the column sampling be computed once per call instead of once per cell.
     const int n = static_cast<int>(i1 - i0);
-    std::vector<int>& offsets = columnOffsets();
-    if (static_cast<int>(offsets.size()) < n) offsets.resize(static_cast<size_t>(n));
-    int* off = offsets.data();
-    for (int k = 0; k < n; ++k) off[k] = static_cast<int>(2 * ((i0 + k) * srcW / outW));
+    const bool oneToOne = outW == src.width;  // then column i samples column i
+    int* off = nullptr;
+    if (!oneToOne) {
+        std::vector<int>& offsets = columnOffsets();
+        if (static_cast<int>(offsets.size()) < n) offsets.resize(static_cast<size_t>(n));
+        off = offsets.data();
+        for (int k = 0; k < n; ++k) off[k] = static_cast<int>(2 * ((i0 + k) * srcW / outW));
+    }
 
     for (long long j = j0; j < j1; ++j) {
         const long long sy = j * srcH / outH;
         const unsigned char* s = src.cells + 2 * sy * srcW;
         const int rowIndex = static_cast<int>(y + j) * dst.width + static_cast<int>(x + i0);
         unsigned char* d = dst.cells + 2 * static_cast<long long>(rowIndex);
-        for (int k = 0; k < n; ++k) {
-            const unsigned char* c = s + off[k];
-            const unsigned char ch = c[0];
-            const unsigned char attr = c[1];
-            if (accept(rowIndex + k, ch, attr)) {
-                d[2 * k] = ch;
-                d[2 * k + 1] = attr;
-            }
+        const int count = std::min(n, limit - rowIndex);
+        if (count <= 0) break;  // later rows start at larger indexes
+        if (oneToOne) {
+            copyRow(s + 2 * i0, d, count, rowIndex, accept, [](int k) { return 2 * k; });
+        } else {
+            copyRow(s, d, count, rowIndex, accept, [off](int k) { return off[k]; });
         }
     }
 }
@@ -91,9 +109,9 @@ int transparentAttr(const Layer& src) {
 void Layer::blit(Layer& dst, int x, int y, float scaleX, float scaleY, int keyChar) const {
     const int keyCh = keyChar < 0 ? -1 : keyChar;
     const int keyAt = transparentAttr(*this);
-    composite(*this, dst, x, y, scaleX, scaleY,
+    composite(*this, dst, x, y, scaleX, scaleY, dst.cellCount,
               [keyCh, keyAt](int, unsigned char ch, unsigned char attr) {
-                  return ch != keyCh && attr != keyAt;
+                  return (ch != keyCh) & (attr != keyAt);
               });
 }
 
@@ -102,10 +120,9 @@ void Layer::blitMasked(Layer& dst, int x, int y, float scaleX, float scaleY, con
     const unsigned char maskCh = static_cast<unsigned char>(maskChar);
     const int keyAt = transparentAttr(*this);
     const unsigned char* maskCells = mask.cells;
-    const int maskCount = mask.cellCount;
     // A mask smaller than the destination hides the cells it does not reach.
-    composite(*this, dst, x, y, scaleX, scaleY,
+    composite(*this, dst, x, y, scaleX, scaleY, std::min(dst.cellCount, mask.cellCount),
               [=](int index, unsigned char, unsigned char attr) {
-                  return index < maskCount && maskCells[2 * index] == maskCh && attr != keyAt;
+                  return (maskCells[2 * index] == maskCh) & (attr != keyAt);
               });
 }

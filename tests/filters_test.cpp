@@ -172,3 +172,35 @@ TEST(Outline, GlyphForEachNeighbourSet) {
         EXPECT_EQ(at(l, 1, 1), (Cells{glyphs[mask], mask ? 8 : 3}));
     }
 }
+
+// A whole screen of scattered shapes against the rules written cell by cell.
+TEST(Outline, MatchesThePlainRulesOnAFullScreen) {
+    for (int keyChar : {0x20, int('K')}) {
+        SCOPED_TRACE(keyChar);
+        Layer l, plain;
+        unsigned seed = 12345;
+        for (int i = 0; i < l.cellCount; ++i) {
+            seed = seed * 1103515245u + 12345u;
+            const unsigned r = seed >> 16;
+            l.cells[2 * i] = static_cast<unsigned char>(r % 7 == 0 ? 'X' : r % 5 == 0 ? 'K' : 0x20);
+            l.cells[2 * i + 1] = static_cast<unsigned char>(r >> 8);
+        }
+        l.copyTo(plain);
+        auto set = [&plain](int x, int y) {
+            return x >= 0 && x < 80 && y >= 0 && y < 50 && at(plain, x, y).ch != 0x20;
+        };
+        l.outline(0x4E, keyChar);
+        for (int y = 0; y < 50; ++y)
+            for (int x = 0; x < 80; ++x) {
+                Cells want = at(plain, x, y);
+                if (want.ch == keyChar) {
+                    const int mask = set(x - 1, y) | set(x, y - 1) << 1 | set(x + 1, y) << 2 |
+                                     set(x, y + 1) << 3;
+                    const int glyphs[16] = {0x20, 0xDD, 0xDF, 0xDB, 0xDE, 0xDB, 0xDB, 0xDC,
+                                            0xDB, 0xDB, 0xDB, 0xDB, 0xDB, 0xDB, 0xDB, 0xDB};
+                    want = {glyphs[mask], mask ? 0x4E : want.attr};
+                }
+                ASSERT_EQ(at(l, x, y), want) << x << "," << y;
+            }
+    }
+}
