@@ -17,7 +17,7 @@ std::vector<int>& columnOffsets() {
 // transparent and opaque cells with no pattern a branch predictor could follow. Source
 // and destination never overlap here (drawing onto itself takes the other path).
 template <class Accept, class Offset>
-inline void copyRow(const unsigned char* __restrict s, unsigned char* __restrict d, int n,
+inline void copyRow(const unsigned char* s, unsigned char* d, int n,
                     int index, Accept accept, Offset offset) {
     for (int k = 0; k < n; ++k) {
         const unsigned char* c = s + offset(k);
@@ -30,8 +30,9 @@ inline void copyRow(const unsigned char* __restrict s, unsigned char* __restrict
 }
 
 // Draws src scaled into dst; accept(dstIndex, ch, attr) decides whether a sampled source
-// cell is written, and no destination index from limit on is written. Only output cells that land inside dst are visited: the others would be
-// clipped anyway, and this keeps huge scales or far-away positions cheap.
+// cell is written, and no destination index from limit on is written. Only output cells
+// that land inside dst are visited: the others would be clipped anyway, and this keeps
+// huge scales or far-away positions cheap.
 template <class Accept>
 void composite(const Layer& src, Layer& dst, int x, int y, float scaleX, float scaleY,
                int limit, Accept accept) {
