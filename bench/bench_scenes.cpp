@@ -16,7 +16,7 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using WallClock = std::chrono::steady_clock;
 
 // Stamps the start of every turn, so the present can see how long the turn took.
 class StampingClock : public RecordClock {
@@ -24,9 +24,9 @@ public:
     using RecordClock::RecordClock;
     void beginTurn() override {
         RecordClock::beginTurn();
-        turnStart = Clock::now();
+        turnStart = WallClock::now();
     }
-    Clock::time_point turnStart;
+    WallClock::time_point turnStart;
 };
 
 class SceneTimes : public Screen {
@@ -35,7 +35,7 @@ public:
     bool open() override { return true; }
     void setTitle(const char*) override {}
     bool present(const Cell*) override {
-        const double us = std::chrono::duration<double, std::micro>(Clock::now() - clock.turnStart).count();
+        const double us = std::chrono::duration<double, std::micro>(WallClock::now() - clock.turnStart).count();
         const int p = pattern;
         const int scene = p < 8 ? 0 : p < 28 ? 1 : p < 36 ? 2 : p < 40 ? 3 : 4;
         times[scene].push_back(us);

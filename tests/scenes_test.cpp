@@ -101,9 +101,9 @@ TEST_F(Scenes, IntroStretchesTheLogoUnderTheUnstretchedStencil) {
 }
 
 TEST_F(Scenes, CreditsZoomOverTheSteppedBackgroundWithTheirBackgroundSeeThrough) {
-    // Credit 0: background attribute 0x1E; lettering in attribute 0x4F at rows 0-9.
+    // Credit 0: background attribute 0x1E; lettering in attribute 0x4F at rows 5-14.
     fill(*creditLayers[0], 32, 0x1E);
-    for (int y = 0; y < 10; ++y)
+    for (int y = 5; y < 15; ++y)
         for (int x = 0; x < 80; ++x)
             creditLayers[0]->cells[2 * (y * 80 + x) + 0] = static_cast<unsigned char>('a' + x % 26),
             creditLayers[0]->cells[2 * (y * 80 + x) + 1] = 0x4F;
@@ -126,7 +126,7 @@ TEST_F(Scenes, CreditsZoomOverTheSteppedBackgroundWithTheirBackgroundSeeThrough)
             for (int x = 0; x < 80; ++x) {
                 const Cell got = at(*canvas, x, y);
                 const int sy = y * 50 / outH, sx = x * 80 / outW;
-                if (sy < 10) {
+                if (sy >= 5 && sy < 15) {
                     ASSERT_EQ(got.ch, 'a' + sx % 26) << x << "," << y;
                     ASSERT_EQ(got.attr, 0x4F);
                 } else if (at(*trailB, x, y).ch == 32) {
@@ -138,7 +138,9 @@ TEST_F(Scenes, CreditsZoomOverTheSteppedBackgroundWithTheirBackgroundSeeThrough)
         // The trail's rim takes the green of the current background.
         int rim = 0;
         for (int i = 0; i < trailB->cellCount; ++i) rim += trailB->cells[2 * i + 1] == c.background + 2;
-        if (c.background != 0xF0) EXPECT_GT(rim, 0);
+        if (c.background != 0xF0) {
+            EXPECT_GT(rim, 0);
+        }
     }
     row = 10;
     sceneIntro(31.0f, 7);  // no credit in the last intro pattern
@@ -175,7 +177,9 @@ TEST_F(Scenes, ScrollerShowsItsPicturesWobblesAndFlashes) {
         const int s = shifts[i];
         if (s >= 0) {
             EXPECT_EQ(at(*canvas, s, i).ch, 1);
-            if (s > 0) EXPECT_EQ(at(*canvas, s - 1, i).ch, 32);
+            if (s > 0) {
+                EXPECT_EQ(at(*canvas, s - 1, i).ch, 32);
+            }
         } else {
             EXPECT_EQ(at(*canvas, 0, i).ch, 1 - s);
             EXPECT_EQ(at(*canvas, 79, i).ch, 32);
@@ -246,7 +250,7 @@ TEST_F(Scenes, GalleryGridRotationHighlightAndShadow) {
     Layer* const list[10] = {picHairstyle, picWoman, picNoria, picCity, picGothic,
                              picCity,      logoLayer, picMullet, picBreakdance, picKitt};
     for (int p = 0; p < 10; ++p) fill(*list[p], 'a' + p, 0x20 + p);
-    auto picture = [&](int position) { return 'a' + (position == 5 ? 3 : position); };
+    auto picture = [&](int position) { return 'a' + (position == 3 ? 5 : position); };
 
     // Grid positions and rotation: cell i shows list position (7 * scenePattern + i + row / 16) % 10.
     struct Grid {
@@ -256,10 +260,19 @@ TEST_F(Scenes, GalleryGridRotationHighlightAndShadow) {
         SCOPED_TRACE(std::to_string(g.scenePattern) + "/" + std::to_string(g.row));
         row = g.row;
         sceneGallery(1.0f, g.scenePattern);
+        // The highlight covers parts of its neighbours: look at thumbnail corners outside it.
+        const int h = g.row / 4, f = g.row % 4;
+        const int hx = 20 * (h % 4) - 8 + f, hy = static_cast<int>(12.5 * (h / 4) - 4 + f);
+        const int hw = static_cast<int>(80 * static_cast<double>(static_cast<float>(0.45f - f * static_cast<double>(0.1f))));
+        const int hh = static_cast<int>(50 * static_cast<double>(static_cast<float>(0.45f - f * static_cast<double>(0.1f))));
         for (int i = 0; i < 16; ++i) {
-            if (i == g.row / 4) continue;
-            const int x = 20 * (i % 4) + 19, y = static_cast<int>(12.5 * (i / 4)) + 11;  // a far corner
-            EXPECT_EQ(at(*canvas, x, y).ch, picture((7 * g.scenePattern + i + g.row / 16) % 10)) << i;
+            if (i == h) continue;
+            const int x0 = 20 * (i % 4), y0 = static_cast<int>(12.5 * (i / 4));
+            for (auto corner : {std::pair<int, int>{x0, y0}, {x0 + 19, y0 + 11}}) {
+                const int x = corner.first, y = corner.second;
+                if (x >= hx && x < hx + hw && y >= hy && y < hy + hh) continue;
+                EXPECT_EQ(at(*canvas, x, y).ch, picture((7 * g.scenePattern + i + g.row / 16) % 10)) << i;
+            }
         }
         for (int x = 0; x < 80; ++x) EXPECT_EQ(at(*canvas, x, 49).ch, 32);
     }
