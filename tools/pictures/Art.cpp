@@ -144,15 +144,21 @@ double Art::bigTextWidth(const std::string& s, double w) {
     return s.empty() ? 0.0 : (6.0 * static_cast<double>(s.size()) - 1.0) * w;
 }
 
-Shape Art::bigTextShape(double x0, double y0, const std::string& s, double w, double h) {
-    return [=](double x, double y) {
-        const double u = (x - x0) / w, v = (y - y0) * 2.0 / h;
-        if (u < 0 || v < 0 || v >= 7) return false;
+Shape Art::bigTextShape(double x0, double y0, const std::string& s, double w, double h, double bold) {
+    const auto ink = [=](double u, int row) {
+        if (u < 0) return false;
         const int index = static_cast<int>(u / 6.0);
         const int col = static_cast<int>(u) - index * 6;
         if (index >= static_cast<int>(s.size()) || col >= 5) return false;
         const Letter* l = letterFor(s[static_cast<size_t>(index)]);
-        return l && l->rows[static_cast<int>(v)][col] == '#';
+        return l && l->rows[row][col] == '#';
+    };
+    return [=](double x, double y) {
+        const double u = (x - x0) / w, v = (y - y0) * 2.0 / h;
+        if (v < 0 || v >= 7) return false;
+        const int row = static_cast<int>(v);
+        // Bold letters smear each stroke to the right, as a printer's double strike does.
+        return ink(u, row) || (bold > 0 && ink(u - bold, row));
     };
 }
 

@@ -57,7 +57,8 @@ public:
                 const std::function<int(double x, double y)>& colour);
     static double bigTextWidth(const std::string& s, double w);
     // The lettering as a shape, for outlines, shadows and fills.
-    static Shape bigTextShape(double x, double y, const std::string& s, double w, double h);
+    // `bold` widens every stroke to the right by that many units.
+    static Shape bigTextShape(double x, double y, const std::string& s, double w, double h, double bold = 0.0);
 
     void saveBytes(unsigned char* out) const;  // 8,000 bytes, character then attribute
 };

@@ -13,37 +13,43 @@ Art makeBreakdance() {
             art.put(x, y, mortar ? mediumShade : ' ', mortar ? attr(darkGrey, red) : attr(red, red));
         }
     // Graffiti across the wall: FRESH in outlined neon with drips.
-    const Shape word = Art::bigTextShape(6, 3, "fresh", 2.4, 3.2);
+    const Shape word = Art::bigTextShape(9, 1.5, "fresh", 2.1, 2.8, 0.4);
     art.pixels(grown(grown(word, 0.5), 0.5), black);
     art.pixels(grown(word, 0.5), white);
-    art.pixels(word, [](double x, double) { return x < 28 ? lightCyan : x < 50 ? pink : yellow; });
-    for (int i = 0; i < 6; ++i) art.pixels(rectShape(10 + i * 11.3, 14, 10.6 + i * 11.3, 16 + (i % 3) * 1.5), lightCyan);
+    art.pixels(word, [](double x, double) { return x < 30 ? lightCyan : x < 50 ? pink : yellow; });
+    for (int i = 0; i < 6; ++i) art.pixels(rectShape(12 + i * 11.3, 11, 12.6 + i * 11.3, 12.5 + (i % 3) * 1.5), lightCyan);
     // Pavement and the cardboard mat.
     const int pavement[] = {darkGrey, lightGrey};
     art.verticalRamp(38, 50, pavement, 2);
-    art.pixels(polygonShape({18, 42, 62, 42, 68, 49, 12, 49}), brown);
-    art.pixels(segmentShape(30, 45.5, 50, 45.5, 0.4), yellow);
+    art.shadeCells(polygonShape({18, 42, 62, 42, 68, 49, 12, 49}), yellow, brown, 2);  // cardboard
 
     // The dancer, upside down: head on the mat, legs flung wide in a V.
-    const int suit = blue, stripe = white, skin = brown;
-    art.pixels(segmentShape(40, 28, 28, 8, 2.6), suit);            // left leg
-    art.pixels(segmentShape(40, 28, 55, 10, 2.6), suit);           // right leg
-    art.pixels(segmentShape(40, 28, 28, 8, 0.5), stripe);
-    art.pixels(segmentShape(40, 28, 55, 10, 0.5), stripe);
-    art.pixels(polygonShape({25, 5, 29, 4.5, 31, 8.5, 27, 9}), white);     // sneakers
-    art.pixels(polygonShape({54, 7.5, 58, 7.5, 57.5, 11.5, 53.5, 11}), white);
-    art.pixels(ellipseShape(40, 32, 4.5, 6), lightRed);            // torso in a red jacket
-    art.pixels(segmentShape(40, 26, 40, 38, 0.5), white);          // zip
-    art.pixels(segmentShape(37, 36, 31, 43, 1.6), lightRed);       // arms down to the mat
-    art.pixels(segmentShape(43, 36, 49, 43, 1.6), lightRed);
-    art.pixels(either({ellipseShape(31, 43.5, 1.2, 0.8), ellipseShape(49, 43.5, 1.2, 0.8)}), skin);
-    art.pixels(ellipseShape(40, 41, 2.8, 2.4), skin);              // head
-    art.pixels(ellipseShape(40, 43, 3.2, 1.2), yellow);           // cap on the mat
+    const double hipX = 40, hipY = 28;
+    const double feet[2][2] = {{23, 15}, {58, 16}};
+    for (const auto& f : feet) {
+        art.pixels(segmentShape(hipX, hipY, f[0], f[1], 4.6), blue);
+        const double dx = f[0] - hipX, dy = f[1] - hipY, len = std::hypot(dx, dy);
+        const double ox = -dy / len * 1.4 * (dx < 0 ? -1 : 1), oy = dx / len * 1.4 * (dx < 0 ? -1 : 1);
+        art.pixels(segmentShape(hipX + ox, hipY + oy, f[0] + ox, f[1] + oy, 0.6), white);  // side stripe
+        art.pixels(ellipseShape(f[0] + dx / len * 1.5, f[1] + dy / len * 1.5, 2.6, 1.6), white);  // sneaker
+        art.pixels(ellipseShape(f[0] + dx / len * 2.2, f[1] + dy / len * 2.2, 1.2, 0.8), lightRed);
+    }
+    art.pixels(ellipseShape(hipX, 32.5, 5.0, 6.0), yellow);  // torso in a yellow jacket
+    art.pixels(segmentShape(hipX, 28, hipX, 38, 0.6), black);  // zip
+    for (int side = -1; side <= 1; side += 2) {
+        art.pixels(segmentShape(hipX + side * 3.5, 38, hipX + side * 8, 40.5, 2.2), yellow);  // upper arm
+        art.pixels(segmentShape(hipX + side * 8, 40.5, hipX + side * 7, 45, 2.0), yellow);    // forearm
+        art.pixels(ellipseShape(hipX + side * 7, 45.3, 1.3, 0.8), brown);                       // hand
+    }
+    art.pixels(ellipseShape(hipX, 43.2, 3.0, 2.4), brown);   // head
+    art.pixels(ellipseShape(hipX, 45.2, 3.4, 0.9), black);   // cap, down on the mat
+    art.pixels(rectShape(hipX - 1.5, 45.0, hipX + 1.5, 45.6), yellow);
     // Spin lines round the legs.
     art.pixels([](double x, double y) {
-        const double d = std::hypot(x - 40, (y - 28) * 1.6);
+        const double d = std::hypot(x - 40, (y - 28) * 1.5);
         const double a = std::atan2(y - 28, x - 40);
-        return std::fabs(d - 27) < 0.4 && a < -0.3 && a > -2.9 && std::fmod(a + 10, 0.5) < 0.3;
+        return (std::fabs(d - 29) < 0.5 || std::fabs(d - 31.5) < 0.5) && a < -0.5 && a > -2.65 && y > 13 &&
+               std::fmod(a + 10, 0.6) < 0.35;
     }, white);
 
     // The boombox, left.

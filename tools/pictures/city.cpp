@@ -59,23 +59,24 @@ Art makeNoria() {
 
     const double cx = 50, cy = 22, r = 17;
     // The frame: two legs to the ground, twelve spokes, a double rim.
-    art.pixels(segmentShape(cx, cy, cx - 11, 45, 1.4), black);
-    art.pixels(segmentShape(cx, cy, cx + 11, 45, 1.4), black);
+    art.pixels(segmentShape(cx, cy, cx - 12, 45, 2.0), black);
+    art.pixels(segmentShape(cx, cy, cx + 12, 45, 2.0), black);
     for (int i = 0; i < 12; ++i) {
         const double a = i * 0.5235988;
-        art.pixels(segmentShape(cx, cy, cx + std::cos(a) * r, cy + std::sin(a) * r, 0.6), darkGrey);
+        art.pixels(segmentShape(cx, cy, cx + std::cos(a) * r, cy + std::sin(a) * r, 0.8), black);
     }
-    art.pixels(ringShape(cx, cy, r, 0.9), black);
-    art.pixels(ringShape(cx, cy, r - 3, 0.6), darkGrey);
-    art.pixels(ellipseShape(cx, cy, 1.8, 1.5), lightGrey);
+    art.pixels(ringShape(cx, cy, r, 1.6), black);
+    art.pixels(ringShape(cx, cy, r - 4, 0.9), black);
+    art.pixels(ellipseShape(cx, cy, 2.2, 2.0), darkGrey);
     // Gondolas hang below the rim; lamps shine on it between them.
     const int cabins[] = {lightRed, lightCyan, yellow, lightGreen, pink, white};
     for (int i = 0; i < 12; ++i) {
         const double a = i * 0.5235988 + 0.26;
         const double gx = cx + std::cos(a) * r, gy = cy + std::sin(a) * r;
         art.pixels(segmentShape(gx, gy, gx, gy + 1.2, 0.4), black);
-        art.pixels(polygonShape({gx - 1.6, gy + 1.2, gx + 1.6, gy + 1.2, gx + 1.2, gy + 3.2, gx - 1.2, gy + 3.2}),
+        art.pixels(polygonShape({gx - 2.2, gy + 1.0, gx + 2.2, gy + 1.0, gx + 1.8, gy + 3.8, gx - 1.8, gy + 3.8}),
                    cabins[i % 6]);
+        art.pixels(rectShape(gx - 2.2, gy + 1.0, gx + 2.2, gy + 1.5), black);
         const double la = a + 0.26;
         art.put(static_cast<int>(cx + std::cos(la) * (r - 0.4)), static_cast<int>(cy + std::sin(la) * (r - 0.4)), 0x0F,
                 attr(yellow, black));

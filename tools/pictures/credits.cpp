@@ -14,6 +14,7 @@ struct CreditLook {
     const char* role;
     int upper[3];  // chrome above the letters' horizon, top to bottom
     int lower[3];  // and below it
+    int depth;     // the extrusion
     int stripe[2];
     int sparkle;
 };
@@ -27,14 +28,15 @@ void liftOffBackground(Art& art) {
 Art credit(const CreditLook& look) {
     Art art(' ', creditBackground);
 
-    // The name: 5x7 letters, each unit 2.6 cells by 4 half-block pixels, chrome-shaded.
+    // The name: bold 5x7 letters, chrome-shaded, extruded down-right in a dark tone.
     const std::string name = look.name;
-    const double w = 2.6, h = 4.0;
-    const double x0 = (80.0 - Art::bigTextWidth(name, w)) / 2.0, y0 = 6.0;
+    const double bold = 0.6;
+    const double w = name.size() > 3 ? 72.0 / (6.0 * name.size() - 1.0 + bold) : 4.2, h = 6.0;
+    const double x0 = (80.0 - (6.0 * name.size() - 1.0 + bold) * w) / 2.0 - 0.5, y0 = 4.0;
     const double height = 7.0 * h / 2.0, horizon = y0 + height * 0.5;
-    const Shape letters = Art::bigTextShape(x0, y0, name, w, h);
-    art.pixels(shifted(letters, 1.0, 1.0), darkGrey);            // drop shadow
-    art.pixels(minus(grown(letters, 0.6), letters), black);    // ink outline
+    const Shape letters = Art::bigTextShape(x0, y0, name, w, h, bold);
+    for (int k = 3; k >= 1; --k) art.pixels(shifted(letters, 0.5 * k, 0.5 * k), k == 3 ? black : look.depth);
+    art.pixels(minus(grown(letters, 0.5), letters), black);  // ink outline
     art.pixels(letters, [&](double, double y) {
         if (y < horizon) {
             const int k = static_cast<int>((y - y0) / (horizon - y0) * 3.0);
@@ -48,10 +50,10 @@ Art credit(const CreditLook& look) {
 
     // The role, smaller, between two bundles of speed stripes.
     const std::string role = look.role;
-    const double rw = 1.2, rh = 2.0;
+    const double rw = 1.3, rh = 2.2;
     const double rWidth = Art::bigTextWidth(role, rw);
-    const double rx = (80.0 - rWidth) / 2.0, ry = 30.0;
-    const Shape roleShape = Art::bigTextShape(rx, ry, role, rw, rh);
+    const double rx = (80.0 - rWidth) / 2.0, ry = 31.0;
+    const Shape roleShape = Art::bigTextShape(rx, ry, role, rw, rh, 0.3);
     art.pixels(minus(grown(roleShape, 0.6), roleShape), black);
     art.pixels(roleShape, [&](double, double y) { return y < ry + 3.5 ? white : look.stripe[0]; });
     for (int i = 0; i < 3; ++i) {
@@ -65,7 +67,7 @@ Art credit(const CreditLook& look) {
     art.pixels(rectShape(8.0, 42.0, 72.0, 42.5), look.upper[1]);
     art.pixels(rectShape(14.0, 43.0, 66.0, 43.5), look.lower[1]);
     Dice dice(static_cast<uint32_t>(name[0]) * 31u + static_cast<uint32_t>(name.size()));
-    const int sparkleSpots[][2] = {{4, 3}, {73, 4}, {40, 2}, {6, 26}, {74, 27}, {24, 46}, {56, 46}, {20, 3}};
+    const int sparkleSpots[][2] = {{4, 2}, {73, 2}, {40, 1}, {4, 29}, {75, 29}, {24, 46}, {56, 46}, {20, 1}};
     for (const auto& s : sparkleSpots) {
         const int x = s[0] + dice.below(3) - 1, y = s[1];
         art.put(x, y, 0x0F, attr(look.sparkle, black));
@@ -79,15 +81,15 @@ Art credit(const CreditLook& look) {
 }  // namespace
 
 Art makeCredKavri() {
-    return credit({"kavri", "code", {white, lightCyan, cyan}, {pink, magenta, blue}, {lightCyan, pink}, white});
+    return credit({"kavri", "code", {white, lightCyan, cyan}, {pink, magenta, lightBlue}, blue, {lightCyan, pink}, white});
 }
 
 Art makeCredDomel() {
     return credit({"domel", "graphics", {white, yellow, lightRed}, {lightRed, red, magenta},
-                   {yellow, lightRed}, yellow});
+                   red, {yellow, lightRed}, yellow});
 }
 
 Art makeCredTez() {
     return credit({"tez", "music", {white, lightGreen, lightCyan}, {lightCyan, cyan, blue},
-                   {lightGreen, lightCyan}, lightGreen});
+                   green, {lightGreen, lightCyan}, lightGreen});
 }

@@ -5,8 +5,13 @@
 #include "tools/pictures/pictures.h"
 
 Art makePattern01() {
-    // Triangles, solid, hatched and hollow, with a scatter of dots.
+    // Triangles, solid, hatched and hollow, over a scatter of dots.
     Art art;
+    Dice dice(101);
+    for (int i = 0; i < 40; ++i) {
+        const int colours[] = {white, lightCyan, pink, yellow};
+        art.put(dice.below(80), dice.below(50), 0xFE, attr(colours[dice.below(4)], black));
+    }
     struct Tri { double x, y, size, turn; int colour; int style; };
     const Tri tris[] = {
         {10, 9, 7, 0.2, pink, 0},   {33, 6, 5, 2.4, lightCyan, 2}, {58, 10, 8, 1.1, yellow, 1},
@@ -17,67 +22,61 @@ Art makePattern01() {
         double p[6];
         for (int k = 0; k < 3; ++k) {
             const double a = t.turn + k * 2.0943951;
-            p[2 * k] = t.x + std::cos(a) * t.size * 1.3;
-            p[2 * k + 1] = t.y + std::sin(a) * t.size * 0.9;
+            p[2 * k] = t.x + std::cos(a) * t.size * 1.6;
+            p[2 * k + 1] = t.y + std::sin(a) * t.size * 1.1;
         }
         const Shape tri = triangleShape(p[0], p[1], p[2], p[3], p[4], p[5]);
         const Shape shrunk = triangleShape((p[0] * 2 + t.x) / 3, (p[1] * 2 + t.y) / 3, (p[2] * 2 + t.x) / 3,
                                            (p[3] * 2 + t.y) / 3, (p[4] * 2 + t.x) / 3, (p[5] * 2 + t.y) / 3);
         if (t.style == 0) art.pixels(tri, t.colour);
-        else if (t.style == 1) art.shadeCells(tri, t.colour, black, 2);
+        else if (t.style == 1) art.shadeCells(tri, t.colour, black, 3);
         else art.pixels(minus(tri, shrunk), t.colour);
-    }
-    Dice dice(101);
-    for (int i = 0; i < 40; ++i) {
-        const int colours[] = {white, lightCyan, pink, yellow};
-        art.put(dice.below(80), dice.below(50), 0xFE, attr(colours[dice.below(4)], black));
     }
     return art;
 }
 
 Art makePattern02() {
-    // Squiggles and a zigzag band.
+    // Fat squiggles in a loose grid, and a zigzag band down the right side.
     Art art;
     struct Wave { double y, amplitude, length, phase, thickness; int colour; };
     const Wave waves[] = {
-        {8, 3.0, 14, 0.0, 1.2, pink}, {25, 2.5, 11, 1.7, 1.0, lightCyan}, {41, 3.5, 17, 3.1, 1.4, yellow},
+        {7, 2.5, 13, 0.0, 2.2, pink}, {40, 3.0, 16, 3.1, 2.4, yellow},
     };
     for (const Wave& w : waves)
         art.pixels([&](double x, double y) {
             const double cy = w.y + w.amplitude * std::sin(x / w.length * 6.2831853 + w.phase);
-            return std::fabs(y - cy) < w.thickness / 2.0 && std::fmod(x + w.y, 26.0) < 19.0;
+            return x < 62 && std::fabs(y - cy) < w.thickness / 2.0;
         }, w.colour);
-    // Short squiggles in between.
-    Dice dice(202);
-    for (int i = 0; i < 9; ++i) {
-        const double cx = 4 + dice.below(70), cy = 14 + dice.below(6) + (i % 3) * 9;
-        const int colours[] = {lightGreen, white, pink};
-        const int colour = colours[i % 3];
+    const int colours[] = {lightGreen, lightCyan, white, pink};
+    for (int i = 0; i < 6; ++i) {
+        const double cx = 4 + (i % 3) * 20 + (i / 3) * 8, cy = 18 + (i / 3) * 10;
         art.pixels([&](double x, double y) {
-            if (x < cx || x > cx + 9) return false;
-            const double sy = cy + 1.2 * std::sin((x - cx) * 1.4);
-            return std::fabs(y - sy) < 0.4;
-        }, colour);
+            if (x < cx || x > cx + 12) return false;
+            const double sy = cy + 1.6 * std::sin((x - cx) * 0.9);
+            return std::fabs(y - sy) < 0.9;
+        }, colours[i % 4]);
     }
-    // A zigzag strip down the right side.
     art.pixels([](double x, double y) {
         const double t = std::fmod(y, 6.0), edge = 66.0 + (t < 3.0 ? t : 6.0 - t) * 2.0;
-        return x >= edge && x < edge + 2.5;
+        return x >= edge && x < edge + 3.0;
     }, lightCyan);
+    art.pixels([](double x, double y) {
+        const double t = std::fmod(y + 3.0, 6.0), edge = 75.5 + (t < 3.0 ? t : 6.0 - t) * 0.8;
+        return x >= edge && x < edge + 1.5;
+    }, pink);
     return art;
 }
 
 Art makePattern03() {
     // A tilted grid patch, rows of dots and confetti bars.
     Art art;
-    art.pixels([](double x, double y) {
-        if (x < 4 || x > 34 || y < 4 || y > 22) return false;
-        const double u = x + (y - 4) * 0.5;
-        return std::fmod(u, 5.0) < 0.9 || std::fmod(y, 3.0) < 0.45;
+    const Shape patch = polygonShape({3, 3, 38, 3, 24, 24, 3, 24});
+    art.pixels([&](double x, double y) {
+        return patch(x, y) && (std::fmod(x - 3, 4.0) < 1.0 || std::fmod(y - 3, 2.5) < 0.5);
     }, lightCyan);
     for (int row = 0; row < 4; ++row)
-        for (int col = 0; col < 7; ++col)
-            art.pixels(ellipseShape(47.5 + col * 4.5, 30.5 + row * 4.5, 1.3, 1.0), row % 2 ? yellow : pink);
+        for (int col = 0; col < 5; ++col)
+            art.pixels(ellipseShape(48.5 + col * 6 + (row % 2) * 3, 30.5 + row * 4.5, 1.9, 1.6), row % 2 ? yellow : pink);
     const struct { double x, y, angle; int colour; } bars[] = {
         {52, 7, 0.5, yellow}, {66, 12, -0.7, lightGreen}, {44, 16, 1.3, pink}, {12, 32, -0.3, yellow},
         {26, 40, 0.9, lightGreen}, {8, 45, 0.2, pink}, {72, 4, 1.9, white}, {36, 29, 2.5, lightCyan},
