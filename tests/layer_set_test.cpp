@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "show/assets.h"
 #include "show/layerSet.h"
 
@@ -72,7 +74,7 @@ protected:
     void SetUp() override {
         home = fs::current_path();
         dir = fs::temp_directory_path() /
-              ("morlet4_layer_set_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+              ("morlet4_layer_set_" + std::to_string(getpid()) +
                "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
         fs::remove_all(dir);
         fs::create_directories(dir);

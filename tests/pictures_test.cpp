@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "show/assets.h"
 #include "tools/pictures/pictures.h"
 
@@ -39,7 +41,7 @@ std::string readAll(const fs::path& path) {
 
 // The maker writes, under the exact names the show opens, 8,000 bytes each, the same every run.
 TEST(Pictures, MakerWritesEveryPictureTheShowReadsTheSameEachRun) {
-    const fs::path dir = fs::temp_directory_path() / "morlet4_pictures_test";
+    const fs::path dir = fs::temp_directory_path() / ("morlet4_pictures_" + std::to_string(getpid()));
     fs::remove_all(dir);
     for (const char* run : {"a", "b"}) {
         fs::create_directories(dir / run);

@@ -6,16 +6,15 @@
 
 namespace {
 
-// A pointed arch: two circles' overlap above a rectangle.
+// A pointed arch: the overlap of two circles, each centred inside the opposite half,
+// above a rectangle.
 Shape arch(double cx, double top, double halfWidth, double bottom) {
-    const double springY = top + halfWidth * 1.6;
+    const double r = halfWidth * 1.2, offset = r - halfWidth;
+    const double springY = top + std::sqrt(r * r - offset * offset);
     return [=](double x, double y) {
         if (y > bottom || std::fabs(x - cx) > halfWidth) return false;
         if (y >= springY) return true;
-        const double r = halfWidth * 2.0;
-        const double dl = std::hypot(x - (cx - halfWidth), (y - springY) * 1.0);
-        const double dr = std::hypot(x - (cx + halfWidth), (y - springY) * 1.0);
-        return dl <= r && dr <= r && y >= top;
+        return std::hypot(x - (cx - offset), y - springY) <= r && std::hypot(x - (cx + offset), y - springY) <= r;
     };
 }
 
@@ -58,7 +57,7 @@ Art makeGothicLove() {
         const double a = std::atan2((y - 28) * 1.3, x - 40), d = std::hypot(x - 40, (y - 28) * 1.3);
         const double wave = 15.5 + 1.2 * std::sin(a * 7.0);
         return std::fabs(d - wave) < 0.5 || (std::fabs(d - wave - 1.0) < 0.6 && std::fmod(a * 7.0 + 70, 2.1) < 0.25);
-    }, black);
+    }, green);
     art.pixels(grown(love, 0.5), black);
     art.pixels(love, [](double x, double y) { return y < 25 && x < 38 ? lightRed : red; });
     art.shadeCells([&](double x, double y) { return love(x, y) && x > 44 && y > 30; }, black, red, 1);
@@ -68,7 +67,7 @@ Art makeGothicLove() {
     art.pixels(segmentShape(57, 12, 50, 8, 1.4), darkGrey);       // cross-guard
     art.pixels(segmentShape(52, 12, 56, 6, 1.4), brown);          // grip
     art.pixels(ellipseShape(56.5, 5.5, 1.2, 1.0), yellow);        // pommel
-    for (int i = 0; i < 4; ++i) art.put(36 + i * 3, 41 + i % 2, 0xF8 - (i % 2) * 0xD6, attr(red, black));
+    for (int i = 0; i < 3; ++i) art.pixels(ellipseShape(38.5 + i * 1.5, 41.5 + i * 1.5 + (i == 1) * 1.0, 0.5, 0.6), lightRed);
 
     // Candles on both sides, and bats over the window.
     for (int side = 0; side < 2; ++side) {

@@ -69,7 +69,7 @@ Art makeMullet() {
 Art makeHairstyle() {
     Art art;
     // Diagonal pink and magenta stripes behind.
-    art.fillCells([](double x, double y) { return std::fmod(x + y * 2.0, 16.0) < 8.0; }, ' ', attr(pink, magenta));
+    art.fillCells([](double x, double y) { return std::fmod(x + y * 2.0, 16.0) < 8.0; }, ' ', attr(pink, pink));
     art.fillCells([](double x, double y) { return std::fmod(x + y * 2.0, 16.0) >= 8.0; }, ' ', attr(magenta, magenta));
 
     // The hair: a cloud of curls, backcombed to twice the head's size.
@@ -103,8 +103,8 @@ Art makeWoman() {
     Art art(' ', attr(yellow, yellow));
     // Memphis confetti: squiggles, triangles and dots on yellow.
     Dice dice(80);
-    for (int i = 0; i < 14; ++i) {
-        const double x = dice.below(78) + 1, y = dice.below(46) + 2;
+    for (int i = 0; i < 30; ++i) {
+        const double x = dice.below(74) + 1, y = dice.below(44) + 2;
         if (i % 3 == 0) art.pixels(triangleShape(x, y, x + 4, y + 1, x + 1, y + 3), cyan);
         else if (i % 3 == 1)
             art.pixels([=](double px, double py) {
