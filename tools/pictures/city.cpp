@@ -6,13 +6,14 @@
 
 Art makeCity() {
     Art art;
-    const int sky[] = {black, blue, blue, magenta, pink};
-    art.verticalRamp(0, 38, sky, 5);
+    const int sky[] = {black, blue, magenta, pink};
+    art.verticalRamp(0, 32, sky, 4);
+    art.fillCells(0, 32, 80, 38, ' ', attr(pink, pink));
     Dice dice(7);
     for (int i = 0; i < 70; ++i) {
         const int x = dice.below(80), y = dice.below(20);
         const Cell c = art.cells[y * 80 + x];
-        art.put(x, y, i % 5 ? 0xFA : '*', attr(i % 3 ? lightGrey : white, c.attr >> 4));
+        if (c.ch == ' ') art.put(x, y, i % 5 ? 0xFA : '*', attr(i % 3 ? lightGrey : white, c.attr >> 4));
     }
     // The moon with two craters.
     art.pixels(ellipseShape(64, 8, 4.5, 4.5), [](double x, double y) { return x + y < 70 ? white : yellow; });
@@ -42,8 +43,9 @@ Art makeCity() {
     for (int y = 38; y < 50; ++y)
         for (int x = 0; x < 80; ++x) {
             const Cell above = art.cells[(37 - (y - 38) * 2 > 10 ? 37 - (y - 38) * 2 : 10) * 80 + x];
-            if (above.ch == 0xFE && dice.below(3)) art.put(x, y, 0xC4, attr(yellow, above.attr >> 4 ? blue : black));
-            else if (dice.below(9) == 0) art.put(x, y, 0xC4, attr(y < 44 ? magenta : blue, art.cells[y * 80 + x].attr >> 4));
+            const Cell here = art.cells[y * 80 + x];
+            if (above.ch == 0xFE && dice.below(3)) art.put(x, y, 0xC4, attr(yellow, here.attr >> 4));
+            else if (here.ch == ' ' && dice.below(12) == 0) art.put(x, y, 0xC4, attr(magenta, here.attr >> 4));
         }
     art.fillCells(0, 38, 80, 39, 0xDF, attr(darkGrey, blue));
     return art;

@@ -93,10 +93,10 @@ Art makePattern03() {
 Art makeFlamingo() {
     Art art;
     // Legs, one folded, in thin red.
-    art.pixels(segmentShape(43, 29, 43, 47, 0.6), lightRed);
-    art.pixels(segmentShape(45, 29, 50, 34, 0.6), lightRed);
-    art.pixels(segmentShape(50, 34, 45, 37, 0.6), lightRed);
-    art.pixels(segmentShape(43, 47, 46, 48, 0.7), lightRed);
+    art.pixels(segmentShape(43.5, 29, 43.5, 47, 1.1), lightRed);
+    art.pixels(segmentShape(46, 29, 51, 34, 1.0), lightRed);
+    art.pixels(segmentShape(51, 34, 46, 37, 1.0), lightRed);
+    art.pixels(segmentShape(43.5, 47.5, 47, 47.5, 1.0), lightRed);
     // Body with a folded wing.
     art.pixels(ellipseShape(44, 24, 10, 5.5), pink);
     art.pixels(polygonShape({52, 21, 59, 19, 56, 25, 51, 27}), pink);
@@ -112,15 +112,15 @@ Art makeFlamingo() {
     art.pixels(ellipseShape(37.5, 6.5, 2.8, 2.0), pink);
     art.pixels(polygonShape({39.5, 5.5, 44.5, 7.0, 45.0, 10.0, 43.5, 9.0, 40.0, 8.0}), white);
     art.pixels(polygonShape({43.0, 6.8, 44.5, 7.0, 45.0, 10.0, 43.5, 9.0}), darkGrey);
-    art.put(37, 6, 0xFE, attr(black, pink));
+    art.pixels(ellipseShape(37.5, 5.8, 0.6, 0.5), black);
     // A palm frond and a setting sun for the 80s.
     const Shape slits = [](double, double y) { return y > 14 && std::fmod(y, 2.0) < 0.5; };
     art.pixels(minus(ellipseShape(18, 16, 9, 6.5), slits), [](double, double y) { return y < 14 ? yellow : lightRed; });
     for (int i = 0; i < 7; ++i) {
         const double a = 3.6 + i * 0.33;
-        art.pixels(segmentShape(66, 8, 66 + std::cos(a) * -11, 8 + std::sin(a) * -7, 1.0),
+        art.pixels(segmentShape(66, 8, 66 + std::cos(a) * -11, 8 + std::sin(a) * -7, 1.4),
                    i % 2 ? lightGreen : green);
     }
-    art.pixels(segmentShape(66, 8, 70, 40, 1.2), brown);
+    art.pixels(segmentShape(66, 8, 70, 40, 1.8), brown);
     return art;
 }
