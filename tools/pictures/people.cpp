@@ -43,7 +43,8 @@ Art makeMullet() {
     skinShadow(art, polygonShape({37, 28, 41, 28, 41, 39, 39, 40}));
     // Head in profile looking right: skull, brow, nose, lips, chin.
     skinFill(art, either({ellipseShape(43, 19, 10, 12),
-                          polygonShape({50, 12, 53, 17, 56.5, 22, 53.5, 23, 54, 25, 53, 27, 53.5, 29, 50, 32, 44, 31})}));
+                          polygonShape({50, 10, 53, 13, 53.5, 17, 54.5, 19, 58.5, 22.8, 54.5, 23.8, 55.3, 25.3, 54.2, 26.3,
+                                        55.2, 27.6, 54.6, 30, 50, 32.5, 44, 31})}));
     // The mullet: short on top, long down the back to the shoulders.
     const Shape hair = either({polygonShape({31, 20, 32, 10, 38, 5, 47, 4, 53, 8, 54, 12, 47, 10, 41, 12, 38, 17, 36, 22}),
                                [](double x, double y) {
@@ -60,8 +61,10 @@ Art makeMullet() {
     art.pixels(polygonShape({44, 15.5, 55, 15.5, 54.5, 18.5, 50, 19, 46, 17.5}), black);
     art.pixels(segmentShape(46, 16, 54, 16, 0.3), lightCyan);
     art.pixels(segmentShape(41, 17, 46, 16.5, 0.6), black);
-    art.pixels(polygonShape({50, 24.5, 54, 24, 54, 25.5, 50.5, 26}), brown);
-    art.pixels(segmentShape(51, 27, 53.5, 27, 0.4), red);
+    art.pixels(polygonShape({51, 24.3, 55, 24.0, 55, 25.3, 51.5, 25.8}), brown);  // moustache
+    art.pixels(segmentShape(52, 26.6, 54.5, 26.6, 0.5), red);
+    art.pixels(segmentShape(54.5, 19.5, 57.5, 22.6, 0.5), lightRed);  // the nose's edge
+    skinShadow(art, polygonShape({50, 29, 54.6, 30, 50, 32.5}));
     art.pixels(ellipseShape(41, 24.5, 0.6, 0.6), yellow);  // earring
     return art;
 }
