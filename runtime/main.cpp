@@ -8,8 +8,16 @@
 #include "runtime/recordRun.h"
 #include "runtime/timeline.h"
 #include "runtime/videoExport.h"
+#include "show/assets.h"
+
+// Said before the screen opens, so the user finds it in the terminal afterwards.
+static void warnAboutAssets() {
+    for (const std::string& warning : assetWarnings())
+        std::fprintf(stderr, "morlet4: warning: %s\n", warning.c_str());
+}
 
 static int runLive(const Options& options) {
+    warnAboutAssets();
     LiveDevices devices;
     std::string why;
     if (!chooseLiveDevices(options, devices, why)) {
@@ -29,6 +37,7 @@ static int runLive(const Options& options) {
 }
 
 static int runRecord(const Options& options) {
+    warnAboutAssets();
     RecordScreen screen(options.outputPath, options.maxFrames);
     if (!runRecorded(options, screen)) {
         std::perror(("morlet4: cannot write " + options.outputPath).c_str());
@@ -58,6 +67,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "morlet4: this build cannot write pictures yet\n");
         return 1;
     case Options::Mode::video:
+        warnAboutAssets();
         return exportVideo(options);
     case Options::Mode::live:
         break;

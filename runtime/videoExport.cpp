@@ -14,10 +14,10 @@
 #include "runtime/platform/MusicTimeline.h"
 #include "runtime/platform/VideoScreen.h"
 #include "runtime/recordRun.h"
+#include "show/assets.h"
 
 namespace {
 
-const char* const musicPath = "data/music.ogg";
 volatile sig_atomic_t interrupted = 0;
 
 // Counts frames and nothing else: a quick run to learn where Space moves the music.
@@ -115,7 +115,6 @@ int exportVideo(const Options& options) {
         jumps = timeline.jumps;
     }
     const bool withMusic = access(musicPath, R_OK) == 0;
-    if (!withMusic) std::fprintf(stderr, "morlet4: warning: %s is missing; the video will be silent\n", musicPath);
 
     std::vector<std::string> args = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
                                      "-f", "rawvideo", "-pix_fmt", "rgb24",
