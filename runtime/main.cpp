@@ -6,6 +6,7 @@
 #include "runtime/platform/MonotonicClock.h"
 #include "runtime/platform/RecordScreen.h"
 #include "runtime/recordRun.h"
+#include "runtime/screenshot.h"
 #include "runtime/timeline.h"
 
 static int runLive(const Options& options) {
@@ -40,6 +41,15 @@ static int runRecord(const Options& options) {
     return 0;
 }
 
+static int runScreenshot(const Options& options) {
+    std::string error;
+    if (!writeScreenshot(options, error)) {
+        std::fprintf(stderr, "morlet4: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 int main(int argc, char** argv) {
     Options options;
     std::string error;
@@ -54,6 +64,7 @@ int main(int argc, char** argv) {
     case Options::Mode::record:
         return runRecord(options);
     case Options::Mode::screenshot:
+        return runScreenshot(options);
     case Options::Mode::video:
         std::fprintf(stderr, "morlet4: this build cannot write pictures or videos yet\n");
         return 1;
