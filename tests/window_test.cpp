@@ -15,9 +15,10 @@ class WindowTest : public testing::Test {
 protected:
     void SetUp() override {
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
-        // The offscreen driver's GL surfaces keep the size they were made with; the software
-        // renderer follows the window as a real display's renderers do.
+        // The software renderer into a plain framebuffer: the offscreen driver's GL surfaces
+        // keep the size they were made with, where a real display's follow the window.
         setenv("SDL_RENDER_DRIVER", "software", 1);
+        setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
         screen.setTitle("Morlet4 console window - press alt-enter for fullscreen");
         ASSERT_TRUE(screen.open()) << screen.error;
     }
