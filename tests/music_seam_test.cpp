@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <signal.h>
 #include <unistd.h>
 #include <vorbis/vorbisenc.h>
 
@@ -117,6 +118,11 @@ TEST_F(MusicTest, PlaysSeeksAndCloses) {
     int loudest = 0;
     for (size_t i = 0; i < bytes.size() / 2; ++i) loudest = std::max(loudest, std::abs(static_cast<int>(samples[i])));
     EXPECT_GT(loudest, 8000);
+
+    // Ctrl+C stays with whoever owns the screen; a terminal show reads no SDL events.
+    struct sigaction action {};
+    sigaction(SIGINT, nullptr, &action);
+    EXPECT_EQ(action.sa_handler, SIG_DFL);
 
     music.close();
     EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);

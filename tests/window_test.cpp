@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <SDL.h>
+#include <signal.h>
 
+#include <csignal>
 #include <cstdlib>
 #include <vector>
 
@@ -150,6 +152,23 @@ TEST_F(WindowTest, TitleAltEnterAndClosing) {
     SDL_PushEvent(&e);
     EXPECT_TRUE(keys.pressed(Key::escape));
     EXPECT_FALSE(screen.present(frame));
+}
+
+TEST_F(WindowTest, CloseSignalsEndTheShow) {
+    Cell frame[screenCells] = {};
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(sig);
+        screen.close();
+        ASSERT_TRUE(screen.open());
+        ASSERT_TRUE(screen.present(frame));
+        std::raise(sig);
+        EXPECT_FALSE(screen.present(frame));
+    }
+    // Closed, the window gives the signals back.
+    screen.close();
+    struct sigaction action {};
+    sigaction(SIGINT, nullptr, &action);
+    EXPECT_EQ(action.sa_handler, SIG_DFL);
 }
 
 TEST(WindowChoice, NeedsADisplayOrANamedDriver) {

@@ -18,6 +18,8 @@ void SdlMusic::prepare(const char* path) {
 void SdlMusic::start() {
     if (started) return;
     started = true;
+    // Left to itself SDL would turn Ctrl+C into an event that no terminal show reads.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         warn(std::string("no audio device (") + SDL_GetError() + "); the show plays without music");
         return;

@@ -1,9 +1,12 @@
 #include "runtime/platform/WindowScreen.h"
 
 #include <SDL.h>
+#include <signal.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 PictureRect pictureRect(int windowWidth, int windowHeight) {
     PictureRect r{};
@@ -34,6 +37,7 @@ bool windowAvailable(std::string& why) {
         why = "DISPLAY and WAYLAND_DISPLAY are not set";
         return false;
     }
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         why = SDL_GetError();
         return false;
@@ -49,12 +53,20 @@ bool windowAvailable(std::string& why) {
     return true;
 }
 
+// Ctrl+C, SIGTERM and SIGHUP close the window like its close button, so the show ends the
+// ordinary way and the audio device is given back.
+static volatile std::sig_atomic_t closeSignalled = 0;
+static void noteCloseSignal(int) { closeSignalled = 1; }
+static const int closeSignals[] = {SIGINT, SIGTERM, SIGHUP};
+
 static int keyIndex(Key key) { return key == Key::space ? 1 : 0; }
 
 bool WindowScreen::open() {
     if (window) return true;
     // Nearest-neighbour scaling keeps every font pixel a sharp block.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    // SDL's own handlers would only queue an event; ours end the show whatever screen is up.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no window can be opened: ") + SDL_GetError();
         std::fprintf(stderr, "morlet4: %s\n", error.c_str());
@@ -84,6 +96,14 @@ bool WindowScreen::open() {
     pixels.assign(static_cast<size_t>(rasterWidth) * rasterHeight, 0);
     SDL_UpdateTexture(texture, nullptr, pixels.data(), rasterWidth * 4);
     closed = false;
+    closeSignalled = 0;
+    for (size_t i = 0; i < std::size(closeSignals); ++i) {
+        struct sigaction action {};
+        action.sa_handler = noteCloseSignal;
+        sigemptyset(&action.sa_mask);
+        sigaction(closeSignals[i], &action, &savedActions[i]);
+    }
+    signalsTaken = true;
     draw();
     SDL_RenderPresent(renderer);
     return true;
@@ -130,6 +150,7 @@ void WindowScreen::toggleFullscreen() {
 
 void WindowScreen::pumpEvents() {
     if (!window) return;
+    if (closeSignalled) closed = true;
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -174,6 +195,9 @@ bool WindowScreen::keyPressed(Key key) {
 }
 
 void WindowScreen::close() {
+    if (signalsTaken)
+        for (size_t i = 0; i < std::size(closeSignals); ++i) sigaction(closeSignals[i], &savedActions[i], nullptr);
+    signalsTaken = false;
     if (texture) SDL_DestroyTexture(texture);
     if (renderer) SDL_DestroyRenderer(renderer);
     if (window) SDL_DestroyWindow(window);

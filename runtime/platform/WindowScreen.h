@@ -1,5 +1,7 @@
 #pragma once
 
+#include <signal.h>
+
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -59,6 +61,8 @@ private:
     std::vector<uint32_t> pixels;
     std::string title;
     bool videoUp = false;
+    bool signalsTaken = false;
+    struct sigaction savedActions[3] = {};
     bool held[2] = {false, false};
     bool pressedSinceQuery[2] = {false, false};
 };
