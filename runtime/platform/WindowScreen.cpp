@@ -65,7 +65,7 @@ bool WindowScreen::open() {
     if (window) return true;
     // Nearest-neighbour scaling keeps every font pixel a sharp block.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    // SDL's own handlers would only queue an event; ours end the show whatever screen is up.
+    // SDL's own handlers would only queue an event; ours, below, close the window.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no window can be opened: ") + SDL_GetError();
