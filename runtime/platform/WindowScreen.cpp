@@ -30,6 +30,20 @@ bool displayNamed() {
     return false;
 }
 
+// Left to itself SDL tries every driver it has and settles for drawing nowhere; only the
+// displays that are named are worth a try. A driver the user names wins.
+static void prepareVideo() {
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    const char* requested = std::getenv("SDL_VIDEODRIVER");
+    if (requested && *requested) return;
+    std::string drivers;
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (x11 && *x11) drivers = "x11";
+    if (wayland && *wayland) drivers += drivers.empty() ? "wayland" : ",wayland";
+    if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
+}
+
 bool windowAvailable(std::string& why) {
     const char* requested = std::getenv("SDL_VIDEODRIVER");
     const bool driverRequested = requested && *requested;
@@ -37,13 +51,12 @@ bool windowAvailable(std::string& why) {
         why = "DISPLAY and WAYLAND_DISPLAY are not set";
         return false;
     }
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    prepareVideo();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         why = SDL_GetError();
         return false;
     }
-    // SDL falls back to drawing nowhere when no display answers; that is no window for
-    // a user, only for whoever asked for such a driver by name.
+    // Drawing nowhere is no window for a user, only for whoever asked for it by name.
     const std::string driver = SDL_GetCurrentVideoDriver();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     if ((driver == "offscreen" || driver == "dummy") && !(driverRequested && driver == requested)) {
@@ -65,8 +78,8 @@ bool WindowScreen::open() {
     if (window) return true;
     // Nearest-neighbour scaling keeps every font pixel a sharp block.
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    // SDL's own handlers would only queue an event; ours, below, close the window.
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    // SDL's own signal handlers would only queue an event; ours, below, close the window.
+    prepareVideo();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("no window can be opened: ") + SDL_GetError();
         std::fprintf(stderr, "morlet4: %s\n", error.c_str());
