@@ -6,18 +6,19 @@
 #include "runtime/platform/MonotonicClock.h"
 #include "runtime/platform/RecordScreen.h"
 #include "runtime/recordRun.h"
+#include "runtime/screenshot.h"
 #include "runtime/timeline.h"
 #include "runtime/videoExport.h"
 #include "show/assets.h"
 
 // Said before the screen opens, so the user finds it in the terminal afterwards.
-static void warnAboutAssets() {
-    for (const std::string& warning : assetWarnings())
+static void warnAboutAssets(bool includeMusic) {
+    for (const std::string& warning : assetWarnings(includeMusic))
         std::fprintf(stderr, "morlet4: warning: %s\n", warning.c_str());
 }
 
 static int runLive(const Options& options) {
-    warnAboutAssets();
+    warnAboutAssets(false);
     LiveDevices devices;
     std::string why;
     if (!chooseLiveDevices(options, devices, why)) {
@@ -37,7 +38,7 @@ static int runLive(const Options& options) {
 }
 
 static int runRecord(const Options& options) {
-    warnAboutAssets();
+    warnAboutAssets(false);  // record mode plays no music
     RecordScreen screen(options.outputPath, options.maxFrames);
     if (!runRecorded(options, screen)) {
         std::perror(("morlet4: cannot write " + options.outputPath).c_str());
@@ -45,6 +46,15 @@ static int runRecord(const Options& options) {
     }
     if (screen.writeFailed) {
         std::fprintf(stderr, "morlet4: writing %s failed\n", options.outputPath.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+static int runScreenshot(const Options& options) {
+    std::string error;
+    if (!writeScreenshot(options, error)) {
+        std::fprintf(stderr, "morlet4: %s\n", error.c_str());
         return 1;
     }
     return 0;
@@ -64,10 +74,10 @@ int main(int argc, char** argv) {
     case Options::Mode::record:
         return runRecord(options);
     case Options::Mode::screenshot:
-        std::fprintf(stderr, "morlet4: this build cannot write pictures yet\n");
-        return 1;
+        warnAboutAssets(false);
+        return runScreenshot(options);
     case Options::Mode::video:
-        warnAboutAssets();
+        warnAboutAssets(true);
         return exportVideo(options);
     case Options::Mode::live:
         break;

@@ -26,7 +26,7 @@ static long readableBytes(const char* path, long limit) {
     return failed ? -1 : got;
 }
 
-std::vector<std::string> assetWarnings() {
+std::vector<std::string> assetWarnings(bool includeMusic) {
     std::vector<std::string> warnings;
     for (const char* path : picturePaths) {
         const long size = readableBytes(path, pictureBytes);
@@ -36,7 +36,7 @@ std::vector<std::string> assetWarnings() {
             warnings.push_back(std::string(path) + " is short (" + std::to_string(size) + " of " +
                                std::to_string(pictureBytes) + " bytes); the rest of its picture stays blank");
     }
-    if (readableBytes(musicPath, 1) < 0)
+    if (includeMusic && readableBytes(musicPath, 1) < 0)
         warnings.push_back(std::string(musicPath) + " is missing or unreadable; the show runs silent");
     return warnings;
 }

@@ -14,4 +14,5 @@ constexpr long pictureBytes = 8000;
 
 // One sentence per missing or short picture and for a missing music file, in file order.
 // The show runs regardless; these only tell the user why parts of it are blank or silent.
-std::vector<std::string> assetWarnings();
+// The music is left out where the music player says for itself what it cannot play.
+std::vector<std::string> assetWarnings(bool includeMusic = true);

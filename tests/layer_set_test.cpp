@@ -169,7 +169,8 @@ TEST_F(LayerSet, TheShowRunsWithoutADataFolder) {
     std::ifstream in("errors.txt");
     const std::string errors((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     EXPECT_NE(errors.find("morlet4: warning: data/KITT2.raw"), std::string::npos) << errors;
-    EXPECT_NE(errors.find("morlet4: warning: data/music.ogg"), std::string::npos) << errors;
+    // Record mode plays no music, so a missing track is not worth a word there.
+    EXPECT_EQ(errors.find("data/music.ogg"), std::string::npos) << errors;
 }
 
 }  // namespace

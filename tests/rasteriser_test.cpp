@@ -32,3 +32,21 @@ TEST(Rasteriser, DrawsGlyphBitsInForegroundAndBackground) {
     EXPECT_EQ(pixel(img, 0, 392), 0xFFFFFFu);
     EXPECT_EQ(pixel(img, 8, 392), 0x000000u);
 }
+
+TEST(Rasteriser, BytesAndWordsShowTheSamePicture) {
+    // Every glyph in every colour pair somewhere on the screen.
+    Cell cells[screenCells];
+    for (int i = 0; i < screenCells; ++i)
+        cells[i] = {static_cast<unsigned char>(i), static_cast<unsigned char>(i / 256 * 17 + i * 5)};
+    std::vector<uint32_t> words(rasterWidth * rasterHeight);
+    std::vector<uint8_t> bytes(rasterWidth * rasterHeight * 3);
+    const Rasteriser rasteriser(pcFont());
+    rasteriser.rasterise(cells, words.data());
+    rasteriser.rasterise(cells, bytes.data());
+    int differing = 0;
+    for (size_t i = 0; i < words.size(); ++i) {
+        const uint32_t fromBytes = static_cast<uint32_t>(bytes[3 * i]) << 16 | bytes[3 * i + 1] << 8 | bytes[3 * i + 2];
+        if (fromBytes != words[i]) ++differing;
+    }
+    EXPECT_EQ(differing, 0);
+}

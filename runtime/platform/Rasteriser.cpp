@@ -2,9 +2,37 @@
 
 #include "runtime/platform/Palette.h"
 
+namespace {
+
+// For every glyph row byte, an all-ones or all-zero word per pixel, leftmost pixel first:
+// a pixel is then background ^ ((foreground ^ background) & mask), with no branch.
+struct BitMasks {
+    uint32_t forByte[256][8];
+    constexpr BitMasks() : forByte() {
+        for (int bits = 0; bits < 256; ++bits)
+            for (int i = 0; i < 8; ++i) forByte[bits][i] = (bits & (0x80 >> i)) ? 0xFFFFFFFFu : 0u;
+    }
+};
+constexpr BitMasks bitMasks;
+
+}  // namespace
+
 Rasteriser::Rasteriser(const PcFont& font) : font(font) {}
 
+void Rasteriser::rasteriseRow(const Cell* cells, int y, uint32_t* out) const {
+    const Cell* line = cells + (y / 8) * screenWidth;
+    const int glyphRow = y % 8;
+    for (int cx = 0; cx < screenWidth; ++cx, out += 8) {
+        const Cell c = line[cx];
+        const uint32_t bg = vgaPalette[c.attr >> 4];
+        const uint32_t diff = vgaPalette[c.attr & 15] ^ bg;
+        const uint32_t* mask = bitMasks.forByte[font.rows[c.ch][glyphRow]];
+        for (int i = 0; i < 8; ++i) out[i] = bg ^ (diff & mask[i]);
+    }
+}
+
 void Rasteriser::rasterise(const Cell* cells, uint32_t* xrgb) const {
+    // Cell by cell: each glyph's eight rows stay at hand.
     for (int cy = 0; cy < screenHeight; ++cy) {
         for (int cx = 0; cx < screenWidth; ++cx) {
             const Cell& c = cells[cy * screenWidth + cx];
@@ -21,11 +49,14 @@ void Rasteriser::rasterise(const Cell* cells, uint32_t* xrgb) const {
 }
 
 void Rasteriser::rasterise(const Cell* cells, uint8_t* rgb) const {
-    static thread_local std::vector<uint32_t> words(rasterWidth * rasterHeight);
-    rasterise(cells, words.data());
-    for (size_t i = 0; i < words.size(); ++i) {
-        rgb[3 * i] = static_cast<uint8_t>(words[i] >> 16);
-        rgb[3 * i + 1] = static_cast<uint8_t>(words[i] >> 8);
-        rgb[3 * i + 2] = static_cast<uint8_t>(words[i]);
+    // Row by row through a small buffer that stays in cache, then packed to bytes.
+    uint32_t row[rasterWidth];
+    for (int y = 0; y < rasterHeight; ++y) {
+        rasteriseRow(cells, y, row);
+        for (int x = 0; x < rasterWidth; ++x, rgb += 3) {
+            rgb[0] = static_cast<uint8_t>(row[x] >> 16);
+            rgb[1] = static_cast<uint8_t>(row[x] >> 8);
+            rgb[2] = static_cast<uint8_t>(row[x]);
+        }
     }
 }

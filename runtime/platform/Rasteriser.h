@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <string>
-#include <vector>
 
 #include "layers/Cell.h"
 #include "runtime/platform/PcFont.h"
@@ -21,6 +20,9 @@ public:
     void rasterise(const Cell* cells, uint32_t* xrgb) const;
 
 private:
+    // One row of pixels (0 to rasterHeight - 1) as words.
+    void rasteriseRow(const Cell* cells, int y, uint32_t* out) const;
+
     const PcFont& font;
 };
 

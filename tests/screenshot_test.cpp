@@ -1,0 +1,150 @@
+#include <gtest/gtest.h>
+
+#include <png.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "runtime/platform/Rasteriser.h"
+#include "runtime/recordRun.h"
+#include "runtime/screenshot.h"
+
+namespace {
+
+// Keeps every frame the show presents, up to a limit.
+class FrameList : public Screen {
+public:
+    explicit FrameList(size_t limit) : limit(limit) {}
+    bool open() override { return true; }
+    void setTitle(const char*) override {}
+    bool present(const Cell* frame) override {
+        frames.emplace_back(frame, frame + screenCells);
+        return frames.size() < limit;
+    }
+    void close() override {}
+
+    size_t limit;
+    std::vector<std::vector<Cell>> frames;
+};
+
+bool readPng(const std::string& path, std::vector<uint8_t>& rgb, int& width, int& height) {
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+    image.format = PNG_FORMAT_RGB;
+    width = static_cast<int>(image.width);
+    height = static_cast<int>(image.height);
+    rgb.assign(PNG_IMAGE_SIZE(image), 0);
+    return png_image_finish_read(&image, nullptr, rgb.data(), 0, nullptr) != 0;
+}
+
+std::vector<uint8_t> rasterised(const std::vector<Cell>& frame) {
+    std::vector<uint8_t> rgb(rasterWidth * rasterHeight * 3);
+    Rasteriser(pcFont()).rasterise(frame.data(), rgb.data());
+    return rgb;
+}
+
+std::string tempPng(const char* name) { return testing::TempDir() + "morlet4-" + name + ".png"; }
+
+TEST(Screenshot, TurnIsTheFirstAtOrAfterTheTime) {
+    struct Case {
+        double seconds;
+        int fps;
+        uint64_t turn;
+    };
+    const Case cases[] = {
+        {0, 60, 0},
+        {0.3, 60, 18},     // 18 * 1000 / 60 is exactly 300 ms
+        {0.301, 60, 19},   // turn 18 is at 300 ms, too early
+        {0.0101, 60, 1},
+        {2.05, 10, 21},
+        {1.0, 7, 7},       // turn 6 reads 857 ms, turn 7 reads 1000
+        {172.0, 60, 10320},
+        {1e300, 60, UINT64_MAX},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.seconds << " s at " << c.fps << " fps");
+        EXPECT_EQ(screenshotTurn(c.seconds, c.fps), c.turn);
+    }
+}
+
+TEST(Screenshot, WritesTheFramePresentedAtThatTime) {
+    Options record;
+    record.mode = Options::Mode::record;
+    record.fps = 10;
+    FrameList all(40);
+    ASSERT_TRUE(runRecorded(record, all));
+
+    for (double seconds : {0.0, 0.35, 2.05}) {
+        SCOPED_TRACE(seconds);
+        Options options = record;
+        options.mode = Options::Mode::screenshot;
+        options.screenshotSeconds = seconds;
+        options.outputPath = tempPng("at");
+        std::string error;
+        ASSERT_TRUE(writeScreenshot(options, error)) << error;
+        std::vector<uint8_t> rgb;
+        int w = 0, h = 0;
+        ASSERT_TRUE(readPng(options.outputPath, rgb, w, h));
+        EXPECT_EQ(w, 640);
+        EXPECT_EQ(h, 400);
+        const size_t turn = screenshotTurn(seconds, record.fps);
+        EXPECT_TRUE(rgb == rasterised(all.frames.at(turn)));
+        std::remove(options.outputPath.c_str());
+    }
+}
+
+int runBinary(const std::vector<std::string>& args, std::string& errors) {
+    const std::string errPath = tempPng("stderr") + ".txt";
+    std::string command = MORLET4_BINARY;
+    for (const std::string& a : args) command += " '" + a + "'";
+    command += " 2>'" + errPath + "'";
+    const int status = std::system(command.c_str());
+    errors.clear();
+    if (std::FILE* f = std::fopen(errPath.c_str(), "r")) {
+        char buf[512];
+        size_t n;
+        while ((n = std::fread(buf, 1, sizeof buf, f)) > 0) errors.append(buf, n);
+        std::fclose(f);
+    }
+    std::remove(errPath.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(Screenshot, CommandLine) {
+    const std::string path = tempPng("first");
+    std::string errors;
+    ASSERT_EQ(runBinary({"--screenshot", "0", path}, errors), 0) << errors;
+    std::vector<uint8_t> rgb;
+    int w = 0, h = 0;
+    ASSERT_TRUE(readPng(path, rgb, w, h));
+    std::remove(path.c_str());
+    Options record;
+    record.mode = Options::Mode::record;
+    FrameList first(1);
+    ASSERT_TRUE(runRecorded(record, first));
+    EXPECT_TRUE(rgb == rasterised(first.frames.at(0)));
+
+    // No picture past the end of the show, and none when the file cannot be written.
+    struct Case {
+        std::vector<std::string> args;
+        const char* mentions;
+    };
+    const Case failures[] = {
+        {{"--screenshot", "200", path, "--fps", "5"}, "ended at 172"},
+        {{"--screenshot", "1", "/nonexistent-dir/x.png", "--fps", "5"}, "nonexistent-dir"},
+    };
+    for (const Case& c : failures) {
+        SCOPED_TRACE(c.mentions);
+        EXPECT_NE(runBinary(c.args, errors), 0);
+        EXPECT_NE(errors.find(c.mentions), std::string::npos) << errors;
+        EXPECT_NE(access(path.c_str(), F_OK), 0);
+    }
+}
+
+}  // namespace

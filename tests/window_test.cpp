@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <signal.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <vector>
+
+#include "runtime/platform/Palette.h"
+#include "runtime/platform/WindowScreen.h"
+
+namespace {
+
+// A window drawn nowhere, so the tests need no display.
+class WindowTest : public testing::Test {
+protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        // The software renderer into a plain framebuffer: the offscreen driver's GL surfaces
+        // keep the size they were made with, where a real display's follow the window.
+        setenv("SDL_RENDER_DRIVER", "software", 1);
+        setenv("SDL_FRAMEBUFFER_ACCELERATION", "0", 1);
+        screen.setTitle("Morlet4 console window - press alt-enter for fullscreen");
+        ASSERT_TRUE(screen.open()) << screen.error;
+    }
+    void TearDown() override { screen.close(); }
+
+    void push(Uint32 type, SDL_Scancode code, SDL_Keycode sym, Uint16 mod = 0) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.windowID = SDL_GetWindowID(screen.window);
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.scancode = code;
+        e.key.keysym.sym = sym;
+        e.key.keysym.mod = mod;
+        ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+    }
+    void pushKey(Uint32 type, Key key) {
+        if (key == Key::space)
+            push(type, SDL_SCANCODE_SPACE, SDLK_SPACE);
+        else
+            push(type, SDL_SCANCODE_ESCAPE, SDLK_ESCAPE);
+    }
+
+    WindowScreen screen{pcFont()};
+};
+
+TEST_F(WindowTest, ShowsThePictureAtFourToThreeBetweenBlackBars) {
+    // Every cell a glyph on a non-black background, so the picture's edges can be found.
+    Cell frame[screenCells];
+    for (int i = 0; i < screenCells; ++i)
+        frame[i] = {static_cast<unsigned char>(i * 7), static_cast<unsigned char>(((i % 15) + 1) << 4 | (i % 16))};
+    std::vector<uint32_t> source(rasterWidth * rasterHeight);
+    Rasteriser(pcFont()).rasterise(frame, source.data());
+
+    struct Case {
+        int windowW, windowH;
+        int x, y, w, h;  // where the picture must land
+    };
+    const Case cases[] = {
+        {1000, 600, 100, 0, 800, 600},    // too wide: bars left and right
+        {800, 800, 0, 100, 800, 600},     // too tall: bars above and below
+        {640, 480, 0, 0, 640, 480},       // exactly 4:3: no bars
+        {1920, 1080, 240, 0, 1440, 1080},
+        {1280, 1024, 0, 32, 1280, 960},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.windowW << "x" << c.windowH);
+        SDL_SetWindowSize(screen.window, c.windowW, c.windowH);
+        ASSERT_TRUE(screen.present(frame));
+        std::vector<uint32_t> shown;
+        int w = 0, h = 0;
+        ASSERT_TRUE(screen.readBack(shown, w, h)) << SDL_GetError();
+        ASSERT_EQ(w, c.windowW);
+        ASSERT_EQ(h, c.windowH);
+        int wrong = 0;
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
+                const bool inside = x >= c.x && x < c.x + c.w && y >= c.y && y < c.y + c.h;
+                if (!inside && shown[y * w + x] != 0) ++wrong;
+            }
+        EXPECT_EQ(wrong, 0) << "bar pixels that are not black";
+        // The window pixel under the centre of each picture pixel shows that pixel: sharp,
+        // with pixels 1.2 times taller than wide.
+        for (int sy = 0; sy < rasterHeight; ++sy)
+            for (int sx = 0; sx < rasterWidth; ++sx) {
+                const int x = c.x + static_cast<int>((sx + 0.5) * c.w / rasterWidth);
+                const int y = c.y + static_cast<int>((sy + 0.5) * c.h / rasterHeight);
+                if (shown[y * w + x] != source[sy * rasterWidth + sx]) ++wrong;
+            }
+        EXPECT_EQ(wrong, 0) << "picture pixels not shown where they belong";
+    }
+}
+
+TEST_F(WindowTest, KeysAreHeldOrPressedSinceTheLastQuery) {
+    enum Action { down, up, query };
+    struct Step {
+        Action action;
+        Key key;
+        bool expected;  // for a query
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const Case cases[] = {
+        {"nothing pressed", {{query, Key::escape, false}, {query, Key::space, false}}},
+        {"held answers every query",
+         {{down, Key::space, false}, {query, Key::space, true}, {query, Key::space, true},
+          {up, Key::space, false}, {query, Key::space, false}}},
+        {"a tap between queries counts once",
+         {{down, Key::space, false}, {up, Key::space, false}, {query, Key::space, true},
+          {query, Key::space, false}}},
+        {"each key answers for itself",
+         {{down, Key::escape, false}, {up, Key::escape, false}, {query, Key::space, false},
+          {query, Key::escape, true}, {query, Key::escape, false}}},
+    };
+    WindowKeys keys(screen);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (Step s : c.steps) {
+            if (s.action == down) {
+                pushKey(SDL_KEYDOWN, s.key);
+            } else if (s.action == up) {
+                pushKey(SDL_KEYUP, s.key);
+            } else {
+                EXPECT_EQ(keys.pressed(s.key), s.expected);
+            }
+        }
+    }
+}
+
+TEST_F(WindowTest, TitleAltEnterAndClosing) {
+    EXPECT_STREQ(SDL_GetWindowTitle(screen.window), "Morlet4 console window - press alt-enter for fullscreen");
+    Cell frame[screenCells] = {};
+    WindowKeys keys(screen);
+    for (bool fullscreen : {true, false}) {
+        push(SDL_KEYDOWN, SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT);
+        push(SDL_KEYUP, SDL_SCANCODE_RETURN, SDLK_RETURN, KMOD_LALT);
+        ASSERT_TRUE(screen.present(frame));
+        EXPECT_EQ((SDL_GetWindowFlags(screen.window) & SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP,
+                  fullscreen);
+    }
+    EXPECT_FALSE(keys.pressed(Key::escape));  // Alt+Enter is no key of the show
+
+    // Closing the window ends the show as Escape does.
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = SDL_WINDOWEVENT_CLOSE;
+    e.window.windowID = SDL_GetWindowID(screen.window);
+    SDL_PushEvent(&e);
+    EXPECT_TRUE(keys.pressed(Key::escape));
+    EXPECT_FALSE(screen.present(frame));
+}
+
+TEST_F(WindowTest, CloseSignalsEndTheShow) {
+    Cell frame[screenCells] = {};
+    for (int sig : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(sig);
+        screen.close();
+        ASSERT_TRUE(screen.open());
+        ASSERT_TRUE(screen.present(frame));
+        std::raise(sig);
+        EXPECT_FALSE(screen.present(frame));
+    }
+    // Closed, the window gives the signals back.
+    screen.close();
+    struct sigaction action {};
+    sigaction(SIGINT, nullptr, &action);
+    EXPECT_EQ(action.sa_handler, SIG_DFL);
+}
+
+TEST(WindowChoice, NeedsADisplayOrANamedDriver) {
+    const char* saved[] = {std::getenv("DISPLAY"), std::getenv("WAYLAND_DISPLAY")};
+    const std::string display = saved[0] ? saved[0] : "", wayland = saved[1] ? saved[1] : "";
+    unsetenv("DISPLAY");
+    unsetenv("WAYLAND_DISPLAY");
+    std::string why;
+    unsetenv("SDL_VIDEODRIVER");
+    EXPECT_FALSE(windowAvailable(why));
+    EXPECT_NE(why.find("DISPLAY"), std::string::npos) << why;
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    EXPECT_TRUE(windowAvailable(why)) << why;
+    if (saved[0]) setenv("DISPLAY", display.c_str(), 1);
+    if (saved[1]) setenv("WAYLAND_DISPLAY", wayland.c_str(), 1);
+}
+
+}  // namespace
