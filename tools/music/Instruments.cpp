@@ -14,7 +14,7 @@ void kick(std::vector<Note>& out, double t, double gain) {
     body.decay = 0.11;
     body.sustain = 0.0;
     body.release = 0.03;
-    body.gain = gain;
+    body.gain = gain * 0.85;
     out.push_back(body);
 
     Note click;
@@ -197,33 +197,34 @@ void lead(std::vector<Note>& out, double t, double length, int midi, LeadVoice v
         n.duty = 0.5;
         n.dutyEnd = 0.5;
         n.attack = 0.15;
-        n.gain = 0.09;
+        n.gain = 0.1;
         n.echo = 0.5;
         break;
     case LeadVoice::credits:
         n.duty = 0.25;
         n.dutyEnd = 0.5;
         n.gate = length * 0.7;
-        n.gain = 0.13;
+        n.gain = 0.15;
         n.echo = 0.3;
         break;
     case LeadVoice::main:
         n.duty = 0.5;
         n.dutyEnd = 0.2;
-        n.gain = 0.16;
+        n.gain = 0.19;
         n.echo = 0.28;
         break;
     case LeadVoice::lift:
-        n.duty = 0.25;
-        n.dutyEnd = 0.1;
-        n.gain = 0.12;
+        n.duty = 0.5;
+        n.dutyEnd = 0.25;
+        n.gain = 0.16;
         n.echo = 0.3;
         n.pan = -0.45;
         out.push_back(n);
         // The double, eight cents sharp on the other side, widens the voice.
         n.freq = midiHz(midi + 0.08);
-        n.duty = 0.125;
-        n.dutyEnd = 0.25;
+        n.duty = 0.25;
+        n.dutyEnd = 0.125;
+        n.gain = 0.13;
         n.pan = 0.45;
         break;
     case LeadVoice::dream:
@@ -236,14 +237,14 @@ void lead(std::vector<Note>& out, double t, double length, int midi, LeadVoice v
         n.vibratoDepth = 0.3;
         n.vibratoRate = 4.5;
         n.vibratoDelay = 0.35;
-        n.gain = 0.12;
+        n.gain = 0.14;
         n.echo = 0.6;
         break;
     case LeadVoice::reprise:
         n.duty = 0.125;
         n.dutyEnd = 0.3;
         n.gate = length * 0.75;
-        n.gain = 0.15;
+        n.gain = 0.17;
         n.echo = 0.35;
         n.pan = 0.1;
         break;

@@ -187,7 +187,7 @@ const PatternPlan plan[songPatterns] = {
     // The logo is painted: drone, sparkle and a jolt each time it stretches; then the drums.
     {"Am Am", nullptr, V::hint, Bass::drone, Arp::none, Drums::none, false, false, false, Fill::none, 0.03},
     {"F F", nullptr, V::hint, Bass::drone, Arp::sparkle, Drums::none, false, false, false, Fill::none, 0.04},
-    {"Dm Dm", hintDm, V::hint, Bass::eighths, Arp::sparkle, Drums::hats, false, false, false, Fill::none, 0.045},
+    {"Dm Dm", hintDm, V::hint, Bass::whole, Arp::sparkle, Drums::hats, false, false, false, Fill::none, 0.045},
     {"E E", hintE, V::hint, Bass::eighths, Arp::sparkle, Drums::build, false, false, false, Fill::halfBar, 0.05},
     // The credits zoom in, one a pattern.
     {"Am F", credits1, V::credits, Bass::eighths, Arp::skank, Drums::four, false, false, true, Fill::none, 0.06},
@@ -204,18 +204,18 @@ const PatternPlan plan[songPatterns] = {
     {"Am F", answer3, V::main, Bass::eighths, Arp::sparkle, Drums::four, false, true, false, Fill::none, 0.045},
     {"G E", answer4, V::main, Bass::eighths, Arp::sparkle, Drums::four, false, true, false, Fill::halfBar, 0.045},
     // The overlays flash on every beat: the lift.
-    {"F G", lift1, V::lift, Bass::drive, Arp::updown, Drums::drive, true, true, true, Fill::none, 0.05},
-    {"Em Am", lift2, V::lift, Bass::drive, Arp::updown, Drums::drive, true, true, false, Fill::none, 0.05},
-    {"Dm G", lift3, V::lift, Bass::drive, Arp::updown, Drums::drive, true, true, false, Fill::none, 0.05},
-    {"C E", lift4, V::lift, Bass::drive, Arp::updown, Drums::drive, true, true, false, Fill::beat, 0.05},
-    {"Am F", themeA1, V::lift, Bass::drive, Arp::updown, Drums::drive, true, true, true, Fill::none, 0.05},
-    {"C G", themeA2, V::lift, Bass::drive, Arp::updown, Drums::drive, true, true, false, Fill::none, 0.05},
-    {"Am F", answer3, V::lift, Bass::drive, Arp::updown, Drums::drive, true, true, false, Fill::none, 0.05},
-    {"G E", answer4, V::lift, Bass::drive, Arp::updown, Drums::drive, true, true, false, Fill::beat, 0.05},
-    {"F G", lift1, V::lift, Bass::drive, Arp::updown, Drums::drive, true, true, true, Fill::none, 0.05},
-    {"Em Am", lift2, V::lift, Bass::drive, Arp::updown, Drums::drive, true, true, false, Fill::none, 0.05},
-    {"Dm G", lift3, V::lift, Bass::drive, Arp::updown, Drums::drive, true, true, false, Fill::none, 0.05},
-    {"C A", liftTurn, V::lift, Bass::drive, Arp::updown, Drums::drive, true, true, false, Fill::halfBar, 0.05},
+    {"F G", lift1, V::lift, Bass::drive, Arp::updown, Drums::drive, true, true, true, Fill::none, 0.065},
+    {"Em Am", lift2, V::lift, Bass::drive, Arp::updown, Drums::drive, true, true, false, Fill::none, 0.065},
+    {"Dm G", lift3, V::lift, Bass::drive, Arp::updown, Drums::drive, true, true, false, Fill::none, 0.065},
+    {"C E", lift4, V::lift, Bass::drive, Arp::updown, Drums::drive, true, true, false, Fill::beat, 0.065},
+    {"Am F", themeA1, V::lift, Bass::drive, Arp::updown, Drums::drive, true, true, true, Fill::none, 0.065},
+    {"C G", themeA2, V::lift, Bass::drive, Arp::updown, Drums::drive, true, true, false, Fill::none, 0.065},
+    {"Am F", answer3, V::lift, Bass::drive, Arp::updown, Drums::drive, true, true, false, Fill::none, 0.065},
+    {"G E", answer4, V::lift, Bass::drive, Arp::updown, Drums::drive, true, true, false, Fill::beat, 0.065},
+    {"F G", lift1, V::lift, Bass::drive, Arp::updown, Drums::drive, true, true, true, Fill::none, 0.065},
+    {"Em Am", lift2, V::lift, Bass::drive, Arp::updown, Drums::drive, true, true, false, Fill::none, 0.065},
+    {"Dm G", lift3, V::lift, Bass::drive, Arp::updown, Drums::drive, true, true, false, Fill::none, 0.065},
+    {"C A", liftTurn, V::lift, Bass::drive, Arp::updown, Drums::drive, true, true, false, Fill::halfBar, 0.065},
     // The trails: D minor, half time, wide echo.
     {"Dm Dm", trails1, V::dream, Bass::dotted, Arp::dream, Drums::none, false, false, false, Fill::none, 0.05},
     {"Bb Bb", trails2, V::dream, Bass::dotted, Arp::dream, Drums::hats, false, false, false, Fill::none, 0.05},
@@ -233,7 +233,7 @@ const PatternPlan plan[songPatterns] = {
     // The close: a scanning light and a last A.
     {"Am F", outro1, V::outro, Bass::whole, Arp::scanner, Drums::outro, false, false, true, Fill::none, 0.05},
     {"Dm E", outro2, V::outro, Bass::whole, Arp::scanner, Drums::outroHats, false, false, false, Fill::none, 0.035},
-    {"Am -", outro3, V::outro, Bass::whole, Arp::none, Drums::none, false, false, false, Fill::none, 0.0},
+    {"Am -", outro3, V::outro, Bass::whole, Arp::none, Drums::none, false, true, false, Fill::none, 0.0},
 };
 
 // ---------------------------------------------------------------- the players
@@ -284,16 +284,16 @@ void playBass(Bass style, std::vector<Note>& out, double bar, int barIndex, cons
         break;
     case Bass::drone:
         if (barIndex == 0) {
-            drone(out, bar, 2 * barSeconds, root, 0.4);
-            drone(out, bar + 0.5, 2 * barSeconds - 0.5, root + 7, 0.18);
+            drone(out, bar, 2 * barSeconds, root, 0.24);
+            drone(out, bar + 0.5, 2 * barSeconds - 0.5, root + 7, 0.1);
         }
         break;
     case Bass::whole:
-        bass(out, bar, barSeconds, root, 0.42);
+        bass(out, bar, barSeconds, root, 0.3);
         break;
     case Bass::eighths:
         for (int i = 0; i < 8; ++i) {
-            bass(out, bar + i * 2 * sixteenth, 2 * sixteenth, root + (i % 2 ? 12 : 0), 0.4);
+            bass(out, bar + i * 2 * sixteenth, 2 * sixteenth, root + (i % 2 ? 12 : 0), 0.3);
         }
         break;
     case Bass::drive: {
@@ -302,21 +302,21 @@ void playBass(Bass style, std::vector<Note>& out, double bar, int barIndex, cons
                                          {6, 0, 1},  {7, 12, 1}, {8, 0, 2},  {10, 0, 1},
                                          {11, 12, 1}, {12, 0, 2}, {14, 7, 1}, {15, 12, 1}};
         for (const auto& f : figure) {
-            bass(out, bar + f[0] * sixteenth, f[2] * sixteenth, root + f[1], 0.42);
+            bass(out, bar + f[0] * sixteenth, f[2] * sixteenth, root + f[1], 0.32);
         }
         break;
     }
     case Bass::walk: {
         static const int offsets[8] = {0, 7, 12, 7, 0, 7, 12, 7};
         for (int i = 0; i < 8; ++i) {
-            bass(out, bar + i * 2 * sixteenth, 2 * sixteenth, root + offsets[i], 0.4);
+            bass(out, bar + i * 2 * sixteenth, 2 * sixteenth, root + offsets[i], 0.3);
         }
         break;
     }
     case Bass::dotted:
-        bass(out, bar, 6 * sixteenth, root, 0.45);
-        bass(out, bar + 6 * sixteenth, 4 * sixteenth, root, 0.4);
-        bass(out, bar + 10 * sixteenth, 6 * sixteenth, root + 7, 0.4);
+        bass(out, bar, 6 * sixteenth, root, 0.34);
+        bass(out, bar + 6 * sixteenth, 4 * sixteenth, root, 0.3);
+        bass(out, bar + 10 * sixteenth, 6 * sixteenth, root + 7, 0.3);
         break;
     }
 }
@@ -333,14 +333,15 @@ void playArp(Arp style, std::vector<Note>& out, double bar, double songTime, con
         const std::vector<int> tones = arpTones(chord, false);
         for (int i = 0; i < 16; ++i) {
             arpNote(out, bar + i * sixteenth, sixteenth, tones[i % tones.size()], gain,
-                    i % 2 ? 0.5 : -0.5, 0.125, 0.25);
+                    i % 2 ? 0.6 : -0.6, 0.125, 0.25);
         }
         break;
     }
     case Arp::skank: {
         std::vector<int> intervals = chord.intervals;
         for (int step = 2; step < 16; step += 4) {
-            chordStab(out, bar + step * sixteenth, 0.11, 60 + chord.root, intervals, gain * 1.2, 0.3);
+            chordStab(out, bar + step * sixteenth, 0.11, 60 + chord.root, intervals, gain * 1.2,
+                      step % 8 == 2 ? 0.4 : -0.4);
         }
         break;
     }
@@ -438,9 +439,9 @@ void playDrums(Drums style, std::vector<Note>& out, double bar, int barIndex, Fi
                 snare(out, t, 0.5);
             }
             if (offbeat) {
-                hat(out, t, true, 0.07);
+                hat(out, t, true, 0.09);
             } else {
-                hat(out, t, false, step % 2 ? 0.035 : 0.055);
+                hat(out, t, false, step % 2 ? 0.045 : 0.065);
             }
             break;
         case Drums::half:
@@ -584,7 +585,7 @@ std::vector<Note> patternNotes(int first, int count) {
                 lead(notes, t, length, tone.midi, pattern.voice);
                 const Chord& chord = chords[std::min(position / 16, 1)];
                 if (pattern.harmony && chord.root >= 0) {
-                    harmony(notes, t, length, harmonyBelow(tone.midi, chord), 0.075);
+                    harmony(notes, t, length, harmonyBelow(tone.midi, chord), 0.09);
                 }
             }
             position += tone.length;

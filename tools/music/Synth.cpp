@@ -58,6 +58,18 @@ void renderNote(const Note& note, Mix& mix) {
     const double glideStep =
         note.glideTime > 0.0 ? std::exp(-1.0 / (note.glideTime * sampleRate)) : 0.0;
 
+    // Vibrato runs on a rotating phasor; its pitch factor is a short series, exact enough
+    // for the few hundredths of an octave it spans and far cheaper than exp2 every sample.
+    const double vibratoTurn = twoPi * note.vibratoRate / sampleRate;
+    const double turnCos = std::cos(vibratoTurn);
+    const double turnSin = std::sin(vibratoTurn);
+    double lfoSin = 0.0;
+    double lfoCos = 1.0;
+    const int64_t vibratoStart = std::llround(note.vibratoDelay * sampleRate);
+    const int64_t vibratoRamp = std::max<int64_t>(1, std::llround(0.3 * sampleRate));
+    const double arpPeriod = note.arpRate > 0.0 ? sampleRate / note.arpRate : 1.0;
+    const double dutyStep = (note.dutyEnd - note.duty) / static_cast<double>(gateSamples);
+
     NoiseRegister noise;
     noise.metallic = note.metallic;
     double phase = 0.0;
@@ -65,8 +77,8 @@ void renderNote(const Note& note, Mix& mix) {
     double releaseLevel = 1.0;
     double glide = 1.0;     // remaining share of the glide
     double level = 0.0;
+    double duty = note.duty;
     for (int64_t i = 0; first + i < last; ++i) {
-        const double t = static_cast<double>(i) / sampleRate;
         if (i < gateSamples) {
             if (i < attackSamples) {
                 level = static_cast<double>(i) / static_cast<double>(attackSamples);
@@ -74,6 +86,7 @@ void renderNote(const Note& note, Mix& mix) {
                 level = note.sustain + (1.0 - note.sustain) * fall;
                 fall *= decayStep;
             }
+            duty += dutyStep;
         } else {
             releaseLevel *= releaseStep;
         }
@@ -84,20 +97,21 @@ void renderNote(const Note& note, Mix& mix) {
             glide *= glideStep;
         }
         if (note.arpCount > 0) {
-            freq *= arpRatio[static_cast<int64_t>(t * note.arpRate) % note.arpCount];
+            freq *= arpRatio[static_cast<int64_t>(static_cast<double>(i) / arpPeriod) % note.arpCount];
         }
-        if (note.vibratoDepth > 0.0 && t > note.vibratoDelay) {
-            const double since = t - note.vibratoDelay;
-            const double depth = note.vibratoDepth * std::min(1.0, since / 0.3);
-            freq *= std::exp2(depth * std::sin(twoPi * note.vibratoRate * since) / 12.0);
+        if (note.vibratoDepth > 0.0 && i >= vibratoStart) {
+            const double ramp = std::min(1.0, static_cast<double>(i - vibratoStart) / vibratoRamp);
+            const double x = note.vibratoDepth * ramp * lfoSin * (0.6931471805599453 / 12.0);
+            freq *= 1.0 + x * (1.0 + x * (0.5 + x / 6.0));
+            const double nextSin = lfoSin * turnCos + lfoCos * turnSin;
+            lfoCos = lfoCos * turnCos - lfoSin * turnSin;
+            lfoSin = nextSin;
         }
         const double dt = std::min(freq / sampleRate, 0.5);
 
         double value = 0.0;
         switch (note.wave) {
         case Wave::pulse: {
-            const double progress = std::min(1.0, static_cast<double>(i) / gateSamples);
-            const double duty = note.duty + (note.dutyEnd - note.duty) * progress;
             value = phase < duty ? 1.0 : -1.0;
             value += polyBlep(phase, dt);
             double fallPhase = phase - duty;
@@ -117,7 +131,7 @@ void renderNote(const Note& note, Mix& mix) {
         }
 
         if (note.wave == Wave::noise) {
-            phase += note.freq / sampleRate;
+            phase += freq / sampleRate;  // follows the glide: risers sweep
             while (phase >= 1.0) {
                 phase -= 1.0;
                 noise.step();
