@@ -6,6 +6,8 @@
 #include <cstring>
 #include <vector>
 
+#include "tools/music/Notation.h"
+#include "tools/music/Parts.h"
 #include "tools/music/Score.h"
 #include "tools/music/Synth.h"
 #include "tools/music/VorbisWriter.h"
@@ -137,6 +139,83 @@ TEST_F(MusicFile, PlaysThroughEveryPatternAndEndsInSilence) {
 TEST(MusicScore, IsWrittenWithoutMistakes) {
     for (const std::string& problem : scoreProblems()) {
         ADD_FAILURE() << problem;
+    }
+}
+
+TEST(MusicScore, ReadsNotesChordsAndPhrases) {
+    struct NoteCase {
+        const char* name;
+        int midi;  // -1: not a note
+    };
+    const NoteCase notes[] = {{"A4", 69}, {"C4", 60}, {"C#5", 73}, {"Bb4", 70}, {"E6", 88},
+                              {"H4", -1}, {"C", -1}, {"C#", -1}, {"C10", -1}, {"c4", -1}};
+    for (const NoteCase& c : notes) {
+        SCOPED_TRACE(c.name);
+        int midi = -1;
+        EXPECT_EQ(c.midi >= 0, parseNote(c.name, midi));
+        if (c.midi >= 0) {
+            EXPECT_EQ(c.midi, midi);
+        }
+    }
+
+    struct ChordCase {
+        const char* name;
+        bool valid;
+        int root;
+        std::vector<int> intervals;
+    };
+    const ChordCase chords[] = {{"Am", true, 9, {0, 3, 7}},    {"F", true, 5, {0, 4, 7}},
+                                {"Bb", true, 10, {0, 4, 7}},   {"C#m", true, 1, {0, 3, 7}},
+                                {"E7", true, 4, {0, 4, 7, 10}}, {"-", true, -1, {}},
+                                {"Hm", false, -1, {}},         {"Amaj", false, -1, {}},
+                                {"", false, -1, {}}};
+    for (const ChordCase& c : chords) {
+        SCOPED_TRACE(c.name);
+        Chord chord;
+        ASSERT_EQ(c.valid, parseChord(c.name, chord));
+        if (c.valid) {
+            EXPECT_EQ(c.root, chord.root);
+            EXPECT_EQ(c.intervals, chord.intervals);
+        }
+    }
+
+    std::vector<Tone> tones;
+    std::string problem;
+    ASSERT_TRUE(parsePhrase("A4:2 C5:4 | -:10", tones, problem)) << problem;
+    ASSERT_EQ(3u, tones.size());
+    EXPECT_EQ(69, tones[0].midi);
+    EXPECT_EQ(4, tones[1].length);
+    EXPECT_EQ(-1, tones[2].midi);
+    EXPECT_EQ(10, tones[2].length);
+    for (const char* bad : {"A4", "A4:0", "X4:2", "A4:2 B4"}) {
+        SCOPED_TRACE(bad);
+        problem.clear();
+        EXPECT_FALSE(parsePhrase(bad, tones, problem));
+        EXPECT_FALSE(problem.empty());
+    }
+}
+
+TEST(MusicScore, HarmonyTakesTheChordToneAThirdToASixthBelow) {
+    struct Case {
+        const char* melody;
+        const char* chord;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"E5", "Am", "C5"},  // a third
+        {"A5", "F", "F5"},   // a major third
+        {"G5", "F", "C5"},   // not a chord tone itself: the next chord tone down, a fourth
+        {"C6", "Dm", "A5"},
+        {"C#6", "A", "A5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.melody) + " over " + c.chord);
+        int melody = 0, expected = 0;
+        Chord chord;
+        ASSERT_TRUE(parseNote(c.melody, melody));
+        ASSERT_TRUE(parseNote(c.expected, expected));
+        ASSERT_TRUE(parseChord(c.chord, chord));
+        EXPECT_EQ(expected, harmonyBelow(melody, chord));
     }
 }
 
