@@ -1,0 +1,323 @@
+#include <gtest/gtest.h>
+#include <vorbis/vorbisfile.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
+
+#include "tools/music/Notation.h"
+#include "tools/music/Parts.h"
+#include "tools/music/Score.h"
+#include "tools/music/Synth.h"
+#include "tools/music/VorbisWriter.h"
+
+namespace {
+
+struct Decoded {
+    bool opened = false;
+    int rate = 0;
+    int channels = 0;
+    std::vector<int16_t> samples;  // interleaved
+    size_t frames() const { return channels > 0 ? samples.size() / channels : 0; }
+};
+
+void readAll(OggVorbis_File& file, Decoded& out) {
+    vorbis_info* info = ov_info(&file, -1);
+    out.opened = true;
+    out.rate = static_cast<int>(info->rate);
+    out.channels = info->channels;
+    char buffer[16384];
+    int section = 0;
+    for (;;) {
+        const long got = ov_read(&file, buffer, sizeof buffer, 0, 2, 1, &section);
+        if (got <= 0) {
+            break;
+        }
+        const size_t start = out.samples.size();
+        out.samples.resize(start + got / 2);
+        std::memcpy(out.samples.data() + start, buffer, static_cast<size_t>(got));
+    }
+}
+
+Decoded decodeFile(const char* path) {
+    Decoded out;
+    FILE* f = std::fopen(path, "rb");
+    OggVorbis_File file;
+    if (f == nullptr || ov_open(f, &file, nullptr, 0) != 0) {
+        if (f != nullptr) {
+            std::fclose(f);
+        }
+        return out;
+    }
+    readAll(file, out);
+    ov_clear(&file);  // closes f
+    return out;
+}
+
+struct Memory {
+    const std::vector<unsigned char>* bytes;
+    size_t at = 0;
+};
+
+size_t readMemory(void* dst, size_t size, size_t count, void* source) {
+    Memory* m = static_cast<Memory*>(source);
+    const size_t n = std::min(size * count, m->bytes->size() - m->at);
+    std::memcpy(dst, m->bytes->data() + m->at, n);
+    m->at += n;
+    return size == 0 ? 0 : n / size;
+}
+
+Decoded decodeBytes(const std::vector<unsigned char>& bytes) {
+    Decoded out;
+    Memory memory{&bytes};
+    ov_callbacks callbacks = {readMemory, nullptr, nullptr, nullptr};
+    OggVorbis_File file;
+    if (ov_open_callbacks(&memory, &file, nullptr, 0, callbacks) != 0) {
+        return out;
+    }
+    readAll(file, out);
+    ov_clear(&file);
+    return out;
+}
+
+double rmsOf(const std::vector<int16_t>& samples, size_t from, size_t to) {
+    double sum = 0.0;
+    for (size_t i = from; i < to; ++i) {
+        sum += static_cast<double>(samples[i]) * samples[i];
+    }
+    return to > from ? std::sqrt(sum / (to - from)) / 32768.0 : 0.0;
+}
+
+}  // namespace
+
+class MusicFile : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { track = new Decoded(decodeFile("data/music.ogg")); }
+    static void TearDownTestSuite() {
+        delete track;
+        track = nullptr;
+    }
+    static Decoded* track;
+};
+Decoded* MusicFile::track = nullptr;
+
+TEST_F(MusicFile, IsA172SecondStereoTrackAt44100Hz) {
+    ASSERT_TRUE(track->opened) << "data/music.ogg is missing or not Ogg Vorbis";
+    EXPECT_EQ(44100, track->rate);
+    EXPECT_EQ(2, track->channels);
+    EXPECT_NEAR(songSeconds, static_cast<double>(track->frames()) / track->rate, 1.0);
+}
+
+TEST_F(MusicFile, NeverReachesFullScale) {
+    ASSERT_TRUE(track->opened);
+    int peak = 0;
+    for (int16_t s : track->samples) {
+        peak = std::max(peak, std::abs(static_cast<int>(s)));
+    }
+    EXPECT_LT(peak, 32767);
+    EXPECT_GT(peak, 32767 / 4) << "far too quiet";
+}
+
+TEST_F(MusicFile, PlaysThroughEveryPatternAndEndsInSilence) {
+    ASSERT_TRUE(track->opened);
+    const size_t perPattern = static_cast<size_t>(patternSeconds * track->rate) * track->channels;
+    // The last pattern fades out, so it alone may fall quiet.
+    for (int p = 0; p + 1 < songPatterns; ++p) {
+        SCOPED_TRACE(p);
+        const size_t from = p * perPattern;
+        ASSERT_LE(from + perPattern, track->samples.size());
+        EXPECT_GT(rmsOf(track->samples, from, from + perPattern), 0.01);  // above -40 dB
+    }
+    const size_t lastHalfSecond = static_cast<size_t>(0.5 * track->rate) * track->channels;
+    ASSERT_GT(track->samples.size(), lastHalfSecond);
+    for (size_t i = track->samples.size() - lastHalfSecond; i < track->samples.size(); ++i) {
+        ASSERT_LE(std::abs(static_cast<int>(track->samples[i])), 16) << "sample " << i;
+    }
+}
+
+TEST(MusicScore, IsWrittenWithoutMistakes) {
+    for (const std::string& problem : scoreProblems()) {
+        ADD_FAILURE() << problem;
+    }
+}
+
+TEST(MusicScore, ReadsNotesChordsAndPhrases) {
+    struct NoteCase {
+        const char* name;
+        int midi;  // -1: not a note
+    };
+    const NoteCase notes[] = {{"A4", 69}, {"C4", 60}, {"C#5", 73}, {"Bb4", 70}, {"E6", 88},
+                              {"H4", -1}, {"C", -1}, {"C#", -1}, {"C10", -1}, {"c4", -1}};
+    for (const NoteCase& c : notes) {
+        SCOPED_TRACE(c.name);
+        int midi = -1;
+        EXPECT_EQ(c.midi >= 0, parseNote(c.name, midi));
+        if (c.midi >= 0) {
+            EXPECT_EQ(c.midi, midi);
+        }
+    }
+
+    struct ChordCase {
+        const char* name;
+        bool valid;
+        int root;
+        std::vector<int> intervals;
+    };
+    const ChordCase chords[] = {{"Am", true, 9, {0, 3, 7}},    {"F", true, 5, {0, 4, 7}},
+                                {"Bb", true, 10, {0, 4, 7}},   {"C#m", true, 1, {0, 3, 7}},
+                                {"E7", true, 4, {0, 4, 7, 10}}, {"-", true, -1, {}},
+                                {"Hm", false, -1, {}},         {"Amaj", false, -1, {}},
+                                {"", false, -1, {}}};
+    for (const ChordCase& c : chords) {
+        SCOPED_TRACE(c.name);
+        Chord chord;
+        ASSERT_EQ(c.valid, parseChord(c.name, chord));
+        if (c.valid) {
+            EXPECT_EQ(c.root, chord.root);
+            EXPECT_EQ(c.intervals, chord.intervals);
+        }
+    }
+
+    std::vector<Tone> tones;
+    std::string problem;
+    ASSERT_TRUE(parsePhrase("A4:2 C5:4 | -:10", tones, problem)) << problem;
+    ASSERT_EQ(3u, tones.size());
+    EXPECT_EQ(69, tones[0].midi);
+    EXPECT_EQ(4, tones[1].length);
+    EXPECT_EQ(-1, tones[2].midi);
+    EXPECT_EQ(10, tones[2].length);
+    for (const char* bad : {"A4", "A4:0", "X4:2", "A4:2 B4"}) {
+        SCOPED_TRACE(bad);
+        problem.clear();
+        EXPECT_FALSE(parsePhrase(bad, tones, problem));
+        EXPECT_FALSE(problem.empty());
+    }
+}
+
+TEST(MusicScore, HarmonyTakesTheChordToneAThirdToASixthBelow) {
+    struct Case {
+        const char* melody;
+        const char* chord;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"E5", "Am", "C5"},  // a third
+        {"A5", "F", "F5"},   // a major third
+        {"G5", "F", "C5"},   // not a chord tone itself: the next chord tone down, a fourth
+        {"C6", "Dm", "A5"},
+        {"C#6", "A", "A5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.melody) + " over " + c.chord);
+        int melody = 0, expected = 0;
+        Chord chord;
+        ASSERT_TRUE(parseNote(c.melody, melody));
+        ASSERT_TRUE(parseNote(c.expected, expected));
+        ASSERT_TRUE(parseChord(c.chord, chord));
+        EXPECT_EQ(expected, harmonyBelow(melody, chord));
+    }
+}
+
+TEST(MusicScore, RendersAndEncodesTheSameEveryTime) {
+    const std::vector<float> first = renderPatterns(16, 1);
+    const std::vector<float> second = renderPatterns(16, 1);
+    ASSERT_EQ(static_cast<size_t>(2 * patternSeconds * sampleRate), first.size());
+    EXPECT_TRUE(first == second);
+    EXPECT_GT(peakOf(first), 0.05f);
+
+    std::vector<unsigned char> oggA, oggB;
+    std::string error;
+    ASSERT_TRUE(encodeOggVorbis(first, 2, sampleRate, 0.4f, 7, oggA, error)) << error;
+    ASSERT_TRUE(encodeOggVorbis(first, 2, sampleRate, 0.4f, 7, oggB, error)) << error;
+    EXPECT_TRUE(oggA == oggB);
+    const Decoded decoded = decodeBytes(oggA);
+    ASSERT_TRUE(decoded.opened);
+    EXPECT_EQ(first.size(), decoded.samples.size());
+}
+
+// One note alone on a short bus: where it sounds, on which side, at what pitch, and that
+// it leaves no offset behind.
+TEST(MusicSynth, NotesSoundWhereAndHowTheySay) {
+    struct Case {
+        const char* name;
+        Wave wave;
+        double duty;
+        double pan;
+        double freq;
+        int crossingsPerSecond;  // 0: not pitched
+    };
+    const Case cases[] = {
+        {"square, centre", Wave::pulse, 0.5, 0.0, 441.0, 882},
+        {"narrow pulse, hard left", Wave::pulse, 0.125, -1.0, 220.5, 441},
+        {"triangle, hard right", Wave::triangle, 0.5, 1.0, 110.25, 220},
+        {"noise, centre", Wave::noise, 0.5, 0.0, 12000.0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Note note;
+        note.wave = c.wave;
+        note.duty = note.dutyEnd = c.duty;
+        note.pan = c.pan;
+        note.freq = c.freq;
+        note.start = 0.5;
+        note.gate = 1.0;
+        note.attack = 0.001;
+        note.sustain = 1.0;
+        note.release = 0.01;
+        note.gain = 0.5;
+        Mix mix(3 * sampleRate);
+        renderNote(note, mix);
+
+        const size_t begin = 2 * static_cast<size_t>(0.5 * sampleRate);
+        const size_t end = 2 * static_cast<size_t>(std::ceil(noteEnd(note) * sampleRate));
+        double left = 0.0, right = 0.0, sum = 0.0;
+        for (size_t i = 0; i < mix.samples.size(); i += 2) {
+            if (i < begin || i >= end) {
+                ASSERT_EQ(0.0f, mix.samples[i]) << "sound outside the note at frame " << i / 2;
+                ASSERT_EQ(0.0f, mix.samples[i + 1]) << "sound outside the note at frame " << i / 2;
+            }
+            left += std::fabs(mix.samples[i]);
+            right += std::fabs(mix.samples[i + 1]);
+            sum += mix.samples[i] + mix.samples[i + 1];
+        }
+        EXPECT_EQ(c.pan > 0.0, left == 0.0);
+        EXPECT_EQ(c.pan < 0.0, right == 0.0);
+        const double loud = std::max(left, right);
+        EXPECT_GT(loud / sampleRate, 0.05);
+        if (c.crossingsPerSecond > 0) {
+            EXPECT_LT(std::fabs(sum) / loud, 0.01) << "the wave is not centred on zero";
+
+            // Count upward zero crossings over the one second in the middle of the gate.
+            const int channel = c.pan > 0.0 ? 1 : 0;
+            int crossings = 0;
+            for (size_t f = sampleRate / 2 + 2205; f < sampleRate / 2 + 2205 + sampleRate; ++f) {
+                if (mix.samples[2 * f + channel] <= 0.0f && mix.samples[2 * f + 2 + channel] > 0.0f) {
+                    ++crossings;
+                }
+            }
+            EXPECT_NEAR(c.crossingsPerSecond / 2, crossings, 2);
+        }
+    }
+}
+
+TEST(MusicSynth, EchoRepeatsLeftThenRightFadingByTheFeedback) {
+    Mix mix(sampleRate);
+    mix.send[1000] = 1.0f;
+    applyEcho(mix, 0.1, 0.5);
+    const size_t delay = sampleRate / 10;
+    auto energy = [&](size_t frame, int channel) {
+        double e = 0.0;
+        for (size_t f = frame; f < frame + 200; ++f) {
+            e += std::fabs(mix.samples[2 * f + channel]);
+        }
+        return e;
+    };
+    EXPECT_EQ(0.0, energy(0, 0) + energy(0, 1) + energy(1000, 0));
+    const double first = energy(1000 + delay, 0);
+    EXPECT_GT(first, 0.5);
+    EXPECT_EQ(0.0, energy(1000 + delay, 1));
+    EXPECT_NEAR(0.5 * first, energy(1000 + 2 * delay, 1), 1e-3);
+    EXPECT_EQ(0.0, energy(1000 + 2 * delay, 0));
+    EXPECT_NEAR(0.25 * first, energy(1000 + 3 * delay, 0), 1e-3);
+}
