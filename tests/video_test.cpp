@@ -3,7 +3,9 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -86,6 +88,49 @@ TEST(VideoExport, LosslessFramesMatchRecordMode) {
         ASSERT_EQ(0, memcmp(expected.data(), pixels.data() + k * frameSize, frameSize)) << "frame " << k;
     }
     for (const std::string& f : {file, frames, decoded}) std::remove(f.c_str());
+}
+
+// Space moves the soundtrack as it moves the live music: Space at 1 s puts the music at
+// 16.8 s, so the video's sound at 1.2 s is the track's sound at 17.0 s.
+TEST(VideoExport, SpaceMovesTheSoundtrack) {
+    const std::string file = testing::TempDir() + "skip.mp4";
+    ASSERT_EQ(shell(std::string(MORLET4_BINARY) + " --video " + file + " --scale 1 --keys space@1000,escape@2000").status, 0);
+    auto decode = [](const std::string& input, double from, double seconds) {
+        const std::string out = testing::TempDir() + "pcm.raw";
+        shell("ffmpeg -v error -y -ss " + std::to_string(from) + " -t " + std::to_string(seconds) + " -i " + input +
+              " -ac 1 -ar 8000 -f s16le " + out);
+        const std::string bytes = readFile(out);
+        std::vector<double> samples(bytes.size() / 2);
+        for (size_t i = 0; i < samples.size(); ++i) {
+            int16_t v;
+            memcpy(&v, bytes.data() + 2 * i, 2);
+            samples[i] = v;
+        }
+        std::remove(out.c_str());
+        return samples;
+    };
+    const std::vector<double> video = decode(file, 1.2, 0.2);
+    // The track is decoded from its start: a seek into it need not land on the sample.
+    std::vector<double> music = decode("data/music.ogg", 0, 17.4);
+    music.erase(music.begin(), music.begin() + 16.8 * 8000);
+    ASSERT_EQ(video.size(), 1600u);
+    ASSERT_GE(music.size(), 4000u);
+    // Where in the track does the video's sound fit best?
+    int bestLag = -1;
+    double best = -2;
+    for (int lag = 0; lag + 1600 <= static_cast<int>(music.size()); ++lag) {
+        double dot = 0, a = 0, b = 0;
+        for (int i = 0; i < 1600; ++i) {
+            dot += video[i] * music[lag + i];
+            a += video[i] * video[i];
+            b += music[lag + i] * music[lag + i];
+        }
+        const double r = dot / std::sqrt(a * b + 1e-9);
+        if (r > best) best = r, bestLag = lag;
+    }
+    EXPECT_GT(best, 0.8);
+    EXPECT_NEAR(bestLag, 1600, 80);  // 0.2 s into the decoded track, within 10 ms
+    std::remove(file.c_str());
 }
 
 TEST(VideoExport, FailuresSayWhyAndLeaveNoFile) {
