@@ -15,6 +15,7 @@ constexpr double echoFeedback = 0.4;
 // The close: everything fades out here, and the last second is silence.
 constexpr double fadeStart = 169.5;
 constexpr double fadeEnd = 171.0;
+constexpr float limiterThreshold = 0.7f;  // of the raw peak: about 3 dB of limiting at most
 
 // ---------------------------------------------------------------- the tunes
 
@@ -264,6 +265,9 @@ std::vector<float> renderPatterns(int first, int count) {
 
 std::vector<float> renderSong(float peak) {
     std::vector<float> samples = renderPatterns(0, songPatterns);
+    // The kicks stand a few decibels above everything else; taking their tips off lets the
+    // whole track sit that much louder.
+    limitPeaks(samples, peakOf(samples) * limiterThreshold);
     const float loudest = peakOf(samples);
     if (loudest > 0.0f) {
         const float scale = peak / loudest;

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr float targetPeak = 0.7f;  // about -3 dB: room for the encoder's overshoot
+constexpr float targetPeak = 0.65f;  // about -3.7 dB: room for the encoder's overshoot
 constexpr float vorbisQuality = 0.4f;
 constexpr int streamSerial = 0x4D6F7234;  // fixed, so every build writes the same bytes
 
