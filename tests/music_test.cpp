@@ -292,7 +292,9 @@ TEST(MusicSynth, NotesSoundWhereAndHowTheySay) {
             const int channel = c.pan > 0.0 ? 1 : 0;
             int crossings = 0;
             for (size_t f = sampleRate / 2 + 2205; f < sampleRate / 2 + 2205 + sampleRate; ++f) {
-                if (mix.samples[2 * f + channel] <= 0.0f && mix.samples[2 * f + 2 + channel] > 0.0f) {
+                const float now = mix.samples[2 * f + channel];
+                const float next = mix.samples[2 * f + 2 + channel];
+                if (now <= 0.0f && next > 0.0f) {
                     ++crossings;
                 }
             }

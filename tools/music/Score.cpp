@@ -35,7 +35,8 @@ const char* themeA1 = "E5:4 A5:2 G5:2 E5:4 D5:2 C5:2 | C5:2 D5:2 C5:2 A4:2 F5:6 
 const char* themeA2 = "E5:4 G5:2 E5:2 C5:4 D5:2 E5:2 | D5:6 B4:2 G4:4 B4:2 D5:2";
 const char* themeA3 = "E5:4 A5:2 G5:2 E5:4 A5:2 B5:2 | C6:6 A5:2 F5:4 E5:2 F5:2";
 const char* themeA4 = "G5:4 F5:2 E5:2 D5:4 B4:2 D5:2 | E5:6 D5:2 B4:4 G#4:4";
-const char* answer1 = "E5:2 E5:2 A5:2 G5:2 E5:2 D5:2 E5:2 C5:2 | C5:2 D5:2 C5:2 A4:2 F5:4 G5:2 A5:2";
+const char* answer1 =
+    "E5:2 E5:2 A5:2 G5:2 E5:2 D5:2 E5:2 C5:2 | C5:2 D5:2 C5:2 A4:2 F5:4 G5:2 A5:2";
 const char* answer2 = "G5:4 E5:2 G5:2 C6:4 B5:2 G5:2 | D5:6 B4:2 G4:2 A4:2 B4:2 D5:2";
 const char* answer3 = "E5:4 A5:2 G5:2 E5:4 A5:2 B5:2 | C6:4 D6:2 C6:2 A5:4 F5:2 A5:2";
 const char* answer4 = "G5:4 F5:2 E5:2 D5:2 E5:2 F5:2 D5:2 | E5:4 B4:2 E5:2 G#5:4 B5:4";
@@ -255,7 +256,8 @@ std::vector<float> renderPatterns(int first, int count) {
     for (size_t n = 0; n < frames; ++n) {
         const double t = rangeStart + static_cast<double>(n) / sampleRate;
         if (t >= fadeStart) {
-            const float gain = static_cast<float>(std::max(0.0, (fadeEnd - t) / (fadeEnd - fadeStart)));
+            const float gain =
+                static_cast<float>(std::max(0.0, (fadeEnd - t) / (fadeEnd - fadeStart)));
             mix.samples[2 * n] *= gain;
             mix.samples[2 * n + 1] *= gain;
         }

@@ -97,7 +97,8 @@ void renderNote(const Note& note, Mix& mix) {
             glide *= glideStep;
         }
         if (note.arpCount > 0) {
-            freq *= arpRatio[static_cast<int64_t>(static_cast<double>(i) / arpPeriod) % note.arpCount];
+            const int64_t arpStep = static_cast<int64_t>(static_cast<double>(i) / arpPeriod);
+            freq *= arpRatio[arpStep % note.arpCount];
         }
         if (note.vibratoDepth > 0.0 && i >= vibratoStart) {
             const double ramp = std::min(1.0, static_cast<double>(i - vibratoStart) / vibratoRamp);
@@ -182,7 +183,8 @@ void limitPeaks(std::vector<float>& interleaved, float threshold) {
     }
     std::vector<double> gain(frames);
     for (size_t n = 0; n < frames; ++n) {
-        const double loud = std::max(std::fabs(interleaved[2 * n]), std::fabs(interleaved[2 * n + 1]));
+        const double loud =
+            std::max(std::fabs(interleaved[2 * n]), std::fabs(interleaved[2 * n + 1]));
         gain[n] = loud > threshold ? threshold / loud : 1.0;
     }
     // Each step may only move part of the way back to unity, so the gain stays at or under
