@@ -77,10 +77,11 @@ struct PatternPlan {
     bool pad;             // a held arpeggio chord a bar
     bool crash;           // a crash on the downbeat
     Fill fill;
-    double arpGain;
+    double arpGain;       // level of the arpeggio part
 };
 
 using V = LeadVoice;
+// chords, melody, lead voice, bass, arpeggio, drums, harmony, pad, crash, fill, arpeggio level
 const PatternPlan plan[songPatterns] = {
     // The logo is painted: drone, sparkle and a jolt each time it stretches; then the drums.
     {"Am Am", nullptr, V::hint, Bass::drone, Arp::none, Drums::none, false, false, false, Fill::none, 0.03},
@@ -245,7 +246,8 @@ std::vector<Note> patternNotes(int first, int count) {
 }
 
 std::vector<float> renderPatterns(int first, int count) {
-    const size_t frames = static_cast<size_t>(std::llround(count * patternSeconds * sampleRate));
+    const size_t frames =
+        static_cast<size_t>(std::llround(std::max(count, 0) * patternSeconds * sampleRate));
     Mix mix(frames);
     for (const Note& note : patternNotes(first, count)) {
         renderNote(note, mix);
