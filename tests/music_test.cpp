@@ -292,7 +292,9 @@ TEST(MusicSynth, NotesSoundWhereAndHowTheySay) {
             const int channel = c.pan > 0.0 ? 1 : 0;
             int crossings = 0;
             for (size_t f = sampleRate / 2 + 2205; f < sampleRate / 2 + 2205 + sampleRate; ++f) {
-                if (mix.samples[2 * f + channel] <= 0.0f && mix.samples[2 * f + 2 + channel] > 0.0f) {
+                const float now = mix.samples[2 * f + channel];
+                const float next = mix.samples[2 * f + 2 + channel];
+                if (now <= 0.0f && next > 0.0f) {
                     ++crossings;
                 }
             }
@@ -320,4 +322,34 @@ TEST(MusicSynth, EchoRepeatsLeftThenRightFadingByTheFeedback) {
     EXPECT_NEAR(0.5 * first, energy(1000 + 2 * delay, 1), 1e-3);
     EXPECT_EQ(0.0, energy(1000 + 2 * delay, 0));
     EXPECT_NEAR(0.25 * first, energy(1000 + 3 * delay, 0), 1e-3);
+}
+
+TEST(MusicSynth, LimiterHoldsPeaksUnderTheThresholdAndLeavesQuietPartsAlone) {
+    // A quiet tone with one loud burst, one second in.
+    std::vector<float> samples(2 * 3 * sampleRate);
+    const size_t burst = sampleRate;
+    for (size_t n = 0; n < samples.size() / 2; ++n) {
+        const float loud = n >= burst && n < burst + 441 ? 1.0f : 0.2f;
+        samples[2 * n] = loud * static_cast<float>(std::sin(n * 0.05));
+        samples[2 * n + 1] = -samples[2 * n];
+    }
+    const std::vector<float> original = samples;
+    limitPeaks(samples, 0.5f);
+
+    EXPECT_LE(peakOf(samples), 0.5f);
+    // Well before the burst, and once the gain has recovered after it, nothing changed.
+    for (size_t n : {size_t{0}, burst / 2, burst + 3 * sampleRate / 2, samples.size() / 2 - 1}) {
+        SCOPED_TRACE(n);
+        EXPECT_NEAR(original[2 * n], samples[2 * n], 1e-6);
+    }
+    // The gain is already down shortly before the burst: the limiter looks ahead.
+    const size_t before = burst - sampleRate / 500;
+    double ratio = 0.0;
+    for (size_t n = before - 20; n < before + 20; ++n) {
+        if (std::fabs(original[2 * n]) > 0.05f) {
+            ratio = std::max(ratio, static_cast<double>(samples[2 * n] / original[2 * n]));
+        }
+    }
+    EXPECT_GT(ratio, 0.0);
+    EXPECT_LT(ratio, 0.9);
 }

@@ -1,6 +1,7 @@
 #include "tools/music/Instruments.h"
 
 #include <algorithm>
+#include <cmath>
 
 void kick(std::vector<Note>& out, double t, double gain) {
     Note body;
@@ -179,6 +180,17 @@ void bass(std::vector<Note>& out, double t, double length, int midi, double gain
     out.push_back(n);
 }
 
+namespace {
+
+// Long notes slide up into their pitch from a little below, as a player bends into them.
+void scoop(Note& n, double semitones, double time) {
+    n.glideTo = n.freq;
+    n.freq = n.freq * std::exp2(-semitones / 12.0);
+    n.glideTime = time;
+}
+
+}  // namespace
+
 void lead(std::vector<Note>& out, double t, double length, int midi, LeadVoice voice) {
     Note n;
     n.wave = Wave::pulse;
@@ -214,6 +226,9 @@ void lead(std::vector<Note>& out, double t, double length, int midi, LeadVoice v
         n.echo = 0.28;
         break;
     case LeadVoice::lift:
+        if (length >= 0.5) {
+            scoop(n, 1.0, 0.02);
+        }
         n.duty = 0.5;
         n.dutyEnd = 0.25;
         n.gain = 0.16;
@@ -221,13 +236,22 @@ void lead(std::vector<Note>& out, double t, double length, int midi, LeadVoice v
         n.pan = -0.45;
         out.push_back(n);
         // The double, eight cents sharp on the other side, widens the voice.
-        n.freq = midiHz(midi + 0.08);
+        // It makes the same slide, if any, so the two stay apart by the same amount.
+        if (n.glideTime > 0.0) {
+            n.freq *= std::exp2(0.08 / 12.0);
+            n.glideTo *= std::exp2(0.08 / 12.0);
+        } else {
+            n.freq = midiHz(midi + 0.08);
+        }
         n.duty = 0.25;
         n.dutyEnd = 0.125;
         n.gain = 0.13;
         n.pan = 0.45;
         break;
     case LeadVoice::dream:
+        if (length >= 1.0) {
+            scoop(n, 2.0, 0.05);
+        }
         n.duty = 0.5;
         n.dutyEnd = 0.3;
         n.attack = 0.09;
@@ -322,6 +346,28 @@ void chordStab(std::vector<Note>& out, double t, double length, int rootMidi,
     n.gain = gain;
     n.pan = pan;
     n.echo = 0.15;
+    out.push_back(n);
+}
+
+void tom(std::vector<Note>& out, double t, double freq, double gain) {
+    Note n;
+    n.wave = Wave::triangle;
+    n.start = t;
+    n.freq = freq * 1.6;
+    n.glideTo = freq;
+    n.glideTime = 0.04;
+    n.gate = 0.2;
+    n.decay = 0.14;
+    n.sustain = 0.0;
+    n.release = 0.04;
+    n.gain = gain;
+    n.echo = 0.1;
+    out.push_back(n);
+    n.wave = Wave::noise;
+    n.freq = 7000.0;
+    n.glideTime = 0.0;
+    n.decay = 0.03;
+    n.gain = gain * 0.2;
     out.push_back(n);
 }
 

@@ -19,6 +19,8 @@ enum class LeadVoice {
 void kick(std::vector<Note>& out, double t, double gain);
 void snare(std::vector<Note>& out, double t, double gain);
 void hat(std::vector<Note>& out, double t, bool open, double gain);
+// A pitched drum that drops into `freq` (Hz).
+void tom(std::vector<Note>& out, double t, double freq, double gain);
 void crash(std::vector<Note>& out, double t, double gain);
 // The logo's sideways jolt: a pulse diving in pitch over a burst of noise.
 void zap(std::vector<Note>& out, double t);

@@ -164,9 +164,15 @@ void playDrums(Drums style, std::vector<Note>& out, double bar, int barIndex, Fi
     for (int step = 0; step < 16; ++step) {
         const double t = bar + step * sixteenth;
         if (step >= fillFrom) {
-            // A snare roll that grows towards the next downbeat.
+            // A snare roll that grows towards the next downbeat; a long fill ends on toms
+            // falling down the last beat.
             const double rise = static_cast<double>(step - fillFrom + 1) / (16 - fillFrom);
-            snare(out, t, 0.2 + 0.3 * rise);
+            if (fill == Fill::halfBar && step >= 12) {
+                static const double tomHz[4] = {196.0, 147.0, 110.0, 82.0};
+                tom(out, t, tomHz[step - 12], 0.45);
+            } else {
+                snare(out, t, 0.2 + 0.3 * rise);
+            }
             if (step == fillFrom) {
                 kick(out, t, 0.55);
             }

@@ -10,9 +10,37 @@
 constexpr double sixteenth = 0.125;  // two rows
 constexpr double barSeconds = 2.0;
 
-enum class Bass { none, drone, whole, eighths, drive, walk, dotted };
-enum class Arp { none, sparkle, skank, updown, dream, scanner };
-enum class Drums { none, hats, build, four, drive, half, gallery, outro, outroHats };
+enum class Bass {
+    none,
+    drone,    // root and fifth swelling in, held through both bars
+    whole,    // one note a bar
+    eighths,  // root and octave in turn
+    drive,    // a busy sixteenth figure with octave jumps
+    walk,     // root, fifth, octave, fifth
+    dotted    // dotted quarters: the half-time feel of the trails
+};
+
+enum class Arp {
+    none,
+    sparkle,  // sixteenths up the chord, narrow pulse, left and right in turn
+    skank,    // chord stabs on the off-beats
+    updown,   // sixteenths up and down an octave higher, quarter pulse
+    dream,    // wandering sixteenths with an added ninth, pulse width breathing, long echo
+    scanner   // up and down, sweeping across the stereo field once a second
+};
+
+enum class Drums {
+    none,
+    hats,       // eighth hats only
+    build,      // kick on the beat, hats: the drums arriving
+    four,       // four on the floor, snare on two and four
+    drive,      // four on the floor with open off-beat hats and sixteenths
+    half,       // half time: snare on three
+    gallery,    // four on the floor with sixteenth hats
+    outro,      // kick on one and three
+    outroHats   // hats fading out
+};
+
 enum class Fill { none, beat, halfBar };
 
 void playBass(Bass style, std::vector<Note>& out, double bar, int barIndex, const Chord& chord);

@@ -15,6 +15,7 @@ constexpr double echoFeedback = 0.4;
 // The close: everything fades out here, and the last second is silence.
 constexpr double fadeStart = 169.5;
 constexpr double fadeEnd = 171.0;
+constexpr float limiterThreshold = 0.7f;  // of the raw peak: about 3 dB of limiting at most
 
 // ---------------------------------------------------------------- the tunes
 
@@ -34,7 +35,8 @@ const char* themeA1 = "E5:4 A5:2 G5:2 E5:4 D5:2 C5:2 | C5:2 D5:2 C5:2 A4:2 F5:6 
 const char* themeA2 = "E5:4 G5:2 E5:2 C5:4 D5:2 E5:2 | D5:6 B4:2 G4:4 B4:2 D5:2";
 const char* themeA3 = "E5:4 A5:2 G5:2 E5:4 A5:2 B5:2 | C6:6 A5:2 F5:4 E5:2 F5:2";
 const char* themeA4 = "G5:4 F5:2 E5:2 D5:4 B4:2 D5:2 | E5:6 D5:2 B4:4 G#4:4";
-const char* answer1 = "E5:2 E5:2 A5:2 G5:2 E5:2 D5:2 E5:2 C5:2 | C5:2 D5:2 C5:2 A4:2 F5:4 G5:2 A5:2";
+const char* answer1 =
+    "E5:2 E5:2 A5:2 G5:2 E5:2 D5:2 E5:2 C5:2 | C5:2 D5:2 C5:2 A4:2 F5:4 G5:2 A5:2";
 const char* answer2 = "G5:4 E5:2 G5:2 C6:4 B5:2 G5:2 | D5:6 B4:2 G4:2 A4:2 B4:2 D5:2";
 const char* answer3 = "E5:4 A5:2 G5:2 E5:4 A5:2 B5:2 | C6:4 D6:2 C6:2 A5:4 F5:2 A5:2";
 const char* answer4 = "G5:4 F5:2 E5:2 D5:2 E5:2 F5:2 D5:2 | E5:4 B4:2 E5:2 G#5:4 B5:4";
@@ -75,10 +77,11 @@ struct PatternPlan {
     bool pad;             // a held arpeggio chord a bar
     bool crash;           // a crash on the downbeat
     Fill fill;
-    double arpGain;
+    double arpGain;       // level of the arpeggio part
 };
 
 using V = LeadVoice;
+// chords, melody, lead voice, bass, arpeggio, drums, harmony, pad, crash, fill, arpeggio level
 const PatternPlan plan[songPatterns] = {
     // The logo is painted: drone, sparkle and a jolt each time it stretches; then the drums.
     {"Am Am", nullptr, V::hint, Bass::drone, Arp::none, Drums::none, false, false, false, Fill::none, 0.03},
@@ -243,7 +246,8 @@ std::vector<Note> patternNotes(int first, int count) {
 }
 
 std::vector<float> renderPatterns(int first, int count) {
-    const size_t frames = static_cast<size_t>(std::llround(count * patternSeconds * sampleRate));
+    const size_t frames =
+        static_cast<size_t>(std::llround(std::max(count, 0) * patternSeconds * sampleRate));
     Mix mix(frames);
     for (const Note& note : patternNotes(first, count)) {
         renderNote(note, mix);
@@ -254,7 +258,8 @@ std::vector<float> renderPatterns(int first, int count) {
     for (size_t n = 0; n < frames; ++n) {
         const double t = rangeStart + static_cast<double>(n) / sampleRate;
         if (t >= fadeStart) {
-            const float gain = static_cast<float>(std::max(0.0, (fadeEnd - t) / (fadeEnd - fadeStart)));
+            const float gain =
+                static_cast<float>(std::max(0.0, (fadeEnd - t) / (fadeEnd - fadeStart)));
             mix.samples[2 * n] *= gain;
             mix.samples[2 * n + 1] *= gain;
         }
@@ -264,6 +269,9 @@ std::vector<float> renderPatterns(int first, int count) {
 
 std::vector<float> renderSong(float peak) {
     std::vector<float> samples = renderPatterns(0, songPatterns);
+    // The kicks stand a few decibels above everything else; taking their tips off lets the
+    // whole track sit that much louder.
+    limitPeaks(samples, peakOf(samples) * limiterThreshold);
     const float loudest = peakOf(samples);
     if (loudest > 0.0f) {
         const float scale = peak / loudest;

@@ -97,7 +97,8 @@ void renderNote(const Note& note, Mix& mix) {
             glide *= glideStep;
         }
         if (note.arpCount > 0) {
-            freq *= arpRatio[static_cast<int64_t>(static_cast<double>(i) / arpPeriod) % note.arpCount];
+            const int64_t arpStep = static_cast<int64_t>(static_cast<double>(i) / arpPeriod);
+            freq *= arpRatio[arpStep % note.arpCount];
         }
         if (note.vibratoDepth > 0.0 && i >= vibratoStart) {
             const double ramp = std::min(1.0, static_cast<double>(i - vibratoStart) / vibratoRamp);
@@ -172,6 +173,33 @@ void applyEcho(Mix& mix, double delaySeconds, double feedback) {
         ringRight[slot] = static_cast<float>(wetRight);
         mix.samples[2 * n] += static_cast<float>(wetLeft);
         mix.samples[2 * n + 1] += static_cast<float>(wetRight);
+    }
+}
+
+void limitPeaks(std::vector<float>& interleaved, float threshold) {
+    const size_t frames = interleaved.size() / 2;
+    if (frames == 0 || threshold <= 0.0f) {
+        return;
+    }
+    std::vector<double> gain(frames);
+    for (size_t n = 0; n < frames; ++n) {
+        const double loud =
+            std::max(std::fabs(interleaved[2 * n]), std::fabs(interleaved[2 * n + 1]));
+        gain[n] = loud > threshold ? threshold / loud : 1.0;
+    }
+    // Each step may only move part of the way back to unity, so the gain stays at or under
+    // what every sample needs while changing smoothly.
+    const double attack = 1.0 - std::exp(-1.0 / (0.004 * sampleRate));
+    const double release = 1.0 - std::exp(-1.0 / (0.1 * sampleRate));
+    for (size_t n = frames - 1; n-- > 0;) {
+        gain[n] = std::min(gain[n], gain[n + 1] + (1.0 - gain[n + 1]) * attack);
+    }
+    for (size_t n = 1; n < frames; ++n) {
+        gain[n] = std::min(gain[n], gain[n - 1] + (1.0 - gain[n - 1]) * release);
+    }
+    for (size_t n = 0; n < frames; ++n) {
+        interleaved[2 * n] = static_cast<float>(interleaved[2 * n] * gain[n]);
+        interleaved[2 * n + 1] = static_cast<float>(interleaved[2 * n + 1] * gain[n]);
     }
 }
 

@@ -59,6 +59,11 @@ void renderNote(const Note& note, Mix& mix);
 // Ping-pong echo of the send into the bus: first repeat left, then right, and so on.
 void applyEcho(Mix& mix, double delaySeconds, double feedback);
 
+// Turns the loudest moments down so that no sample exceeds `threshold`: the gain falls over a
+// few milliseconds ahead of each peak (the envelope is worked out backwards, so it looks ahead)
+// and recovers over about a tenth of a second after it. Quiet passages are left untouched.
+void limitPeaks(std::vector<float>& interleaved, float threshold);
+
 // Largest absolute sample of the bus.
 float peakOf(const std::vector<float>& samples);
 

@@ -2,6 +2,7 @@
 //   music OUT.ogg [--wav OUT.wav]
 // The WAV is for listening and measuring; the build only asks for the Ogg file.
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -13,7 +14,7 @@
 
 namespace {
 
-constexpr float targetPeak = 0.7f;  // about -3 dB: room for the encoder's overshoot
+constexpr float targetPeak = 0.65f;  // about -3.7 dB: room for the encoder's overshoot
 constexpr float vorbisQuality = 0.4f;
 constexpr int streamSerial = 0x4D6F7234;  // fixed, so every build writes the same bytes
 
@@ -22,7 +23,8 @@ bool writeFile(const std::string& path, const unsigned char* data, size_t size) 
     const std::string temporary = path + ".part";
     FILE* file = std::fopen(temporary.c_str(), "wb");
     if (file == nullptr) {
-        std::fprintf(stderr, "music: cannot create %s: %s\n", temporary.c_str(), std::strerror(errno));
+        std::fprintf(stderr, "music: cannot create %s: %s\n", temporary.c_str(),
+                     std::strerror(errno));
         return false;
     }
     const bool written = std::fwrite(data, 1, size, file) == size;
