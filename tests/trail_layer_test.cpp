@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <cstring>
 
 #include "layers/Cell.h"
 #include "show/layerSet.h"
@@ -145,5 +147,42 @@ TEST(TrailLayer, LayerSetHoldsThreeTrailLayers) {
         }
         EXPECT_NE(trailA, trailB);
         EXPECT_NE(trailB, trailC);
+    }
+}
+
+// Frames between motion steps reuse the previous drawing; each must still be exactly what
+// drawing the tree afresh from the same camera gives, whichever camera and zoom are set.
+TEST(TrailLayer, ReusedDrawingsEqualFreshOnes) {
+    TrailTestClock clock;
+    struct Setting {
+        float scale, fixedCamera, camX, camY, glyph;
+    };
+    const Setting settings[] = {{1.0f, 0, 0, 0, -1}, {-1.0f, 0, 0, 0, -1}, {2.0f, 0, 0, 0, 65},
+                                {1.5f, 1, 30, 20, -1}, {-1.0f, 1, 45, 28, -1}};
+    for (const Setting& s : settings) {
+        SCOPED_TRACE(s.scale);
+        TrailLayer layer;
+        layer.scale = s.scale;
+        layer.fixedCamera = s.fixedCamera;
+        layer.camX = s.camX;
+        layer.camY = s.camY;
+        layer.glyphOverride = s.glyph;
+        unsigned char fresh[frameBytes];
+        for (int frame = 0; frame < 3000; ++frame) {
+            clock.now = 1000 + static_cast<uint32_t>(frame);
+            layer.update(frame / 1000.0f);
+            const bool follow = s.fixedCamera == 0.0f;
+            const float zoom = follow && s.scale == -1.0f
+                                   ? static_cast<float>(std::cos(static_cast<double>(layer.root->lastUpdate) * 0.5) * 1.2 + 1.5)
+                                   : s.scale;
+            for (int i = 0; i < screenCells; ++i) fresh[2 * i] = 32, fresh[2 * i + 1] = 0;
+            layer.root->draw(fresh, follow ? layer.root->followX : s.camX, follow ? layer.root->followY : s.camY,
+                             zoom, static_cast<int>(s.glyph));
+            ASSERT_EQ(0, memcmp(fresh, layer.cells, frameBytes)) << frame;
+            // A scene recolours and outlines the layer after its update; the next frame
+            // must not carry that over.
+            layer.setAttr(0x5A, -1);
+            layer.cells[0] = 'Q';
+        }
     }
 }

@@ -1,5 +1,7 @@
 #include "trails/TrailLayer.h"
 
+#include <cstring>
+
 TrailLayer::TrailLayer() {
     scale = 1.0f;
     fixedCamera = 0.0f;
@@ -21,14 +23,31 @@ static int glyphSetting(float value) {
 }
 
 void TrailLayer::update(float time) {
-    clear(0);
     root->update(time);
     // The drawing addresses an 80x50 grid; a layer resized by someone else gets none.
-    if (width != screenWidth || height != screenHeight) return;
-    const int glyph = glyphSetting(glyphOverride);
-    if (fixedCamera == 0.0f) {
-        root->drawFollow(cells, scale, glyph);
-    } else {
-        root->draw(cells, camX, camY, scale, glyph);
+    if (width != screenWidth || height != screenHeight) {
+        clear(0);
+        return;
     }
+    DrawKey key{};
+    key.glyph = glyphSetting(glyphOverride);
+    key.lastUpdate = root->lastUpdate;  // the whole tree changes only when its root steps
+    if (fixedCamera == 0.0f) {
+        key.scale = root->followCamera(scale);
+        key.camX = root->followX;
+        key.camY = root->followY;
+    } else {
+        key.scale = scale;
+        key.camX = camX;
+        key.camY = camY;
+    }
+    if (haveDrawing && std::memcmp(&key, &lastKey, sizeof key) == 0) {
+        std::memcpy(cells, lastDrawing, frameBytes);
+        return;
+    }
+    clear(0);
+    root->draw(cells, key.camX, key.camY, key.scale, key.glyph);
+    std::memcpy(lastDrawing, cells, frameBytes);
+    lastKey = key;
+    haveDrawing = true;
 }

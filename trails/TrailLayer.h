@@ -20,4 +20,16 @@ public:
 
     // Clears, advances the tree to time and draws it.
     void update(float time) override;
+
+private:
+    // The last drawing and what it was drawn from. Between motion steps the tree stands
+    // still and the following camera settles, so most frames draw exactly what the
+    // previous one drew: those take the copy instead.
+    struct DrawKey {
+        float lastUpdate, camX, camY, scale;
+        int glyph;
+    };
+    unsigned char lastDrawing[frameBytes];
+    DrawKey lastKey{};
+    bool haveDrawing = false;
 };

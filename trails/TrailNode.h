@@ -47,6 +47,9 @@ public:
     // The following camera: moves the smoothed camera ahead of the head, then draws.
     // scale -1 picks the zoom from the time of the last motion step.
     void drawFollow(unsigned char* cells, float scale, int glyphOverride);
+    // The camera part of drawFollow: moves the smoothed camera ahead of the head and
+    // returns the zoom to draw with (-1 picks the automatic zoom).
+    float followCamera(float scale);
 };
 
 // Frees a root and every node below it.

@@ -93,11 +93,16 @@ void TrailNode::draw(unsigned char* cells, float camX, float camY, float scale, 
 }
 
 void TrailNode::drawFollow(unsigned char* cells, float scale, int glyphOverride) {
+    scale = followCamera(scale);
+    draw(cells, followX, followY, scale, glyphOverride);
+}
+
+float TrailNode::followCamera(float scale) {
     const double direction = static_cast<double>(head.heading) + birthTime;
     const double targetX = head.x + std::cos(direction) * head.speed * 4.0;
     const double targetY = head.y + std::sin(direction) * head.speed * 4.0;
     followX = static_cast<float>(followX * static_cast<double>(0.4f) + targetX * 0.6f);
     followY = static_cast<float>(followY * static_cast<double>(0.4f) + targetY * 0.6f);
     if (scale == -1.0f) scale = static_cast<float>(std::cos(static_cast<double>(lastUpdate) * 0.5) * 1.2 + 1.5);
-    draw(cells, followX, followY, scale, glyphOverride);
+    return scale;
 }
