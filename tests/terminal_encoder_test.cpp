@@ -170,6 +170,9 @@ TEST_P(EncoderOnTerminal, ShowsEveryFrameExactly) {
         if (HasFailure()) return;
     }
     EXPECT_EQ(encoder.cropped(), columns < screenWidth || rows < screenHeight);
+    // Both orders of sending cells were checked: row by row and grouped by colour.
+    EXPECT_GT(encoder.counters.groupedFrames, 0u);
+    EXPECT_LT(encoder.counters.groupedFrames, encoder.counters.frames);
 }
 
 INSTANTIATE_TEST_SUITE_P(

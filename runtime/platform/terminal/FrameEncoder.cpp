@@ -93,7 +93,49 @@ bool looksSame(Cell a, Cell b) {
     return a.ch == b.ch && a.attr == b.attr;
 }
 
+// Colour keys: a blank needs only its background (256 + bg), other cells their attribute.
+constexpr int keyCount = 272;
+int keyOf(Cell c) { return isBlankGlyph(c.ch) ? 256 + (c.attr >> 4) : c.attr; }
+Cell cellOfKey(int key) { return key >= 256 ? Cell{0x20, static_cast<unsigned char>((key - 256) << 4)} : Cell{'x', static_cast<unsigned char>(key)}; }
+
+// The grouped order: background by background, blanks first, so that within a background
+// only the foreground changes.
+struct KeyOrder {
+    int sequence[keyCount];
+    int rank[keyCount];
+    KeyOrder() {
+        int n = 0;
+        for (int bg = 0; bg < 16; ++bg) {
+            sequence[n++] = 256 + bg;
+            for (int fg = 0; fg < 16; ++fg) sequence[n++] = bg << 4 | fg;
+        }
+        for (int r = 0; r < keyCount; ++r) rank[sequence[r]] = r;
+    }
+};
+const KeyOrder keyOrder;
+const int (&keySequence)[keyCount] = keyOrder.sequence;
+const int (&keyRank)[keyCount] = keyOrder.rank;
+
+// A cursor move costs about this much when cells are not next to each other.
+constexpr int typicalMoveCost = 6;
+
 }  // namespace
+
+int FrameEncoder::colorCost(int& fg, int& bg, Cell cell) const {
+    const int wantFg = cell.attr & 15, wantBg = cell.attr >> 4;
+    const bool fgChanges = !isBlankGlyph(cell.ch) && wantFg != fg;
+    const bool bgChanges = wantBg != bg;
+    int cost = 0;
+    if (fgChanges) {
+        cost += fgParam[wantFg].length;
+        fg = wantFg;
+    }
+    if (bgChanges) {
+        cost += bgParam[wantBg].length + (fgChanges ? 1 : 0);
+        bg = wantBg;
+    }
+    return cost > 0 ? cost + 3 : 0;
+}
 
 FrameEncoder::FrameEncoder(ColorMode mode, bool linuxConsole)
     : mode(mode), linuxConsole(linuxConsole), buffer(worstBytesPerCell * screenCells + frameOverhead) {
@@ -285,25 +327,63 @@ std::string_view FrameEncoder::encode(const Cell* frame) {
     const int top = rows > screenHeight ? (rows - screenHeight) / 2 : 0;
     const int width = columns < screenWidth ? columns : screenWidth;
     const int height = rows < screenHeight ? rows : screenHeight;
-    uint64_t written = 0;
+    // First pass: which cells change, and what the two orders of sending them would cost.
+    int count = 0;
+    int rowOrderCost = 0, groupedCost = 0;
+    int rowFg = penFg, rowBg = penBg;
+    int lastIndex = -2;
+    int lastOfKey[keyCount];
+    bool keyUsed[keyCount] = {};
+    for (int& k : lastOfKey) k = -2;
     for (int y = 0; y < height; ++y) {
-        const Cell* frameRow = frame + y * screenWidth;
-        Cell* shownRow = shown + y * screenWidth;
         for (int x = 0; x < width; ++x) {
+            const int i = y * screenWidth + x;
             bool darkened = false;
-            const Cell c = shownCell(frameRow[x], darkened);
-            if (looksSame(c, shownRow[x])) continue;
-            moveTo(out, left + x, top + y, shownRow, x);
-            setColors(out, c);
-            const Utf8Glyph& g = cp437Utf8[c.ch];
-            put(out, g.bytes, g.length);
-            shownRow[x] = c;
-            ++written;
-            if (darkened) ++counters.darkenedCells;
-            // In the last column the cursor waits to wrap; terminals differ on where it is.
-            if (++cursorX >= columns) cursorKnown = false;
+            const Cell c = shownCell(frame[i], darkened);
+            if (looksSame(c, shown[i])) continue;
+            next[i] = c;
+            darkenedAt[i] = darkened;
+            changed[count++] = static_cast<uint16_t>(i);
+            rowOrderCost += colorCost(rowFg, rowBg, c) + (i == lastIndex + 1 && x > 0 ? 0 : typicalMoveCost);
+            lastIndex = i;
+            const int key = keyOf(c);
+            keyUsed[key] = true;
+            groupedCost += i == lastOfKey[key] + 1 && x > 0 ? 0 : typicalMoveCost;
+            lastOfKey[key] = i;
         }
     }
+
+    // Sending cells grouped by colour saves colour changes at the price of more cursor moves;
+    // worth it where colours are scattered, and in 24-bit colour where changes are long.
+    const uint16_t* sequence = changed;
+    if (count > 1) {
+        int fg = penFg, bg = penBg;
+        for (int key : keySequence)
+            if (keyUsed[key]) groupedCost += colorCost(fg, bg, cellOfKey(key));
+        if (groupedCost < rowOrderCost) {
+            int start[keyCount + 1] = {};
+            for (int n = 0; n < count; ++n) ++start[keyRank[keyOf(next[changed[n]])] + 1];
+            for (int r = 0; r < keyCount; ++r) start[r + 1] += start[r];
+            for (int n = 0; n < count; ++n) grouped[start[keyRank[keyOf(next[changed[n]])]]++] = changed[n];
+            sequence = grouped;
+            ++counters.groupedFrames;
+        }
+    }
+
+    for (int n = 0; n < count; ++n) {
+        const int i = sequence[n];
+        const int x = i % screenWidth, y = i / screenWidth;
+        const Cell c = next[i];
+        moveTo(out, left + x, top + y, shown + y * screenWidth, x);
+        setColors(out, c);
+        const Utf8Glyph& g = cp437Utf8[c.ch];
+        put(out, g.bytes, g.length);
+        shown[i] = c;
+        if (darkenedAt[i]) ++counters.darkenedCells;
+        // In the last column the cursor waits to wrap; terminals differ on where it is.
+        if (++cursorX >= columns) cursorKnown = false;
+    }
+    const uint64_t written = static_cast<uint64_t>(count);
     counters.cellsWritten += written;
     counters.cellsElided += static_cast<uint64_t>(width * height) - written;
     ++counters.frames;

@@ -14,6 +14,7 @@ struct EncoderCounters {
     uint64_t cellsWritten = 0;
     uint64_t cellsElided = 0;      // unchanged since the last frame, not sent
     uint64_t fullRepaints = 0;
+    uint64_t groupedFrames = 0;    // sent grouped by colour rather than row by row
     uint64_t darkenedCells = 0;    // bright backgrounds the terminal could only show dark
 };
 
@@ -55,10 +56,17 @@ private:
     Cell shownCell(Cell cell, bool& darkened) const;
     void moveTo(char*& out, int x, int y, const Cell* row, int showX);
     void setColors(char*& out, Cell cell);
+    // Bytes of the colour change from (fg, bg) to the cell's; updates them.
+    int colorCost(int& fg, int& bg, Cell cell) const;
 
     Param fgParam[16];
     Param bgParam[16];
     Cell shown[screenCells];  // what the terminal shows for each cell of the screen
+    // Per frame: the cells that change, their new look, and the order they are sent in.
+    Cell next[screenCells];
+    bool darkenedAt[screenCells];
+    uint16_t changed[screenCells];
+    uint16_t grouped[screenCells];
     std::vector<char> buffer;
     bool repaint = true;
     bool cursorKnown = false;
