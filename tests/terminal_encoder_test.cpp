@@ -281,16 +281,22 @@ TEST(FrameEncoder, LinuxConsoleDrawsBrightBackgroundsWithBlocks) {
         SCOPED_TRACE("cell " + std::to_string(c.cell.ch) + "/" + std::to_string(c.cell.attr));
         std::vector<Cell> frame(screenCells, Cell{0x20, 0x00});
         frame[0] = c.cell;
+        frame[1] = {'d', 0x01};  // a dark foreground right after: brightness must not stick
         Emulator term(80, 50);
         FrameEncoder encoder(ColorMode::ansi16, true);
         term.feed(encoder.encode(frame.data()));
         const VTermScreenCell shown = term.cell(0, 0);
         EXPECT_EQ(shown.chars[0], static_cast<uint32_t>(c.glyph));
-        EXPECT_EQ(shownColor(term, ColorMode::ansi16, shown.fg), expectedColor(ColorMode::ansi16, c.fg));
+        // The console shows bold as the bright foreground.
+        const uint32_t fg = shownColor(term, ColorMode::ansi16, shown.fg) + (shown.attrs.bold ? 8 : 0);
+        EXPECT_EQ(fg, expectedColor(ColorMode::ansi16, c.fg));
         if (c.bg >= 0) {
             EXPECT_EQ(shownColor(term, ColorMode::ansi16, shown.bg), expectedColor(ColorMode::ansi16, c.bg));
         }
         EXPECT_EQ(encoder.counters.darkenedCells, c.darkened ? 1u : 0u);
+        const VTermScreenCell after = term.cell(1, 0);
+        EXPECT_EQ(shownColor(term, ColorMode::ansi16, after.fg) + (after.attrs.bold ? 8 : 0),
+                  expectedColor(ColorMode::ansi16, 1));
     }
 }
 

@@ -154,6 +154,12 @@ FrameEncoder::FrameEncoder(ColorMode mode, bool linuxConsole)
             } else if (mode == ColorMode::xterm256) {
                 put(out, layer == 0 ? "38;5;" : "48;5;", 5);
                 putNumber(out, nearestXterm256(rgb));
+            } else if (linuxConsole && layer == 0) {
+                // The console makes 90-97 bold and keeps bold through a later 30-37, so
+                // intensity is set with every foreground.
+                const int ansi = ansiColor(color);
+                put(out, ansi < 8 ? "22;3" : "1;3", ansi < 8 ? 4 : 3);
+                putNumber(out, ansi & 7);
             } else {
                 const int ansi = ansiColor(color);
                 putNumber(out, (layer == 0 ? 30 : 40) + (ansi < 8 ? ansi : 60 + ansi - 8));
