@@ -126,7 +126,9 @@ TEST_P(TerminalWayOut, RestoresTheTerminal) {
     ShowOnPty show(100, 60);
     ASSERT_GT(show.pid, 0);
     ASSERT_TRUE(show.waitFor("\x1b[?1049h")) << "never took the terminal: " << show.output;
+    EXPECT_TRUE(show.waitFor("\x1b[8;50;80t")) << "asks for 80x50";
     EXPECT_TRUE(show.waitFor("\x1b[>11u"));
+    EXPECT_TRUE(show.waitFor("\x1b]2;Morlet4 console window - press alt-enter for fullscreen\x07"));
     ASSERT_TRUE(show.waitFor("\x1b[?2026l")) << "no frame";
     termios during{};
     tcgetattr(show.slave, &during);
@@ -161,5 +163,22 @@ INSTANTIATE_TEST_SUITE_P(Ways, TerminalWayOut,
                                            WayOut{"Sigterm", nullptr, nullptr, SIGTERM, -1, SIGTERM},
                                            WayOut{"Sighup", nullptr, nullptr, SIGHUP, -1, SIGHUP}),
                          [](const ::testing::TestParamInfo<WayOut>& info) { return std::string(info.param.name); });
+
+// A terminal too small for the show still shows what fits; afterwards one line says what
+// size is needed.
+TEST(TerminalScreen, SaysHowLargeASmallTerminalMustBe) {
+    ShowOnPty show(60, 30);
+    ASSERT_GT(show.pid, 0);
+    ASSERT_TRUE(show.waitFor("\x1b[?2026l")) << "no frame";
+    std::this_thread::sleep_for(std::chrono::milliseconds(1300));
+    show.send("\x1b");
+    ASSERT_TRUE(show.waitExit());
+    ASSERT_TRUE(WIFEXITED(show.status));
+    EXPECT_EQ(WEXITSTATUS(show.status), 0);
+    const size_t left = show.output.rfind("\x1b[?1049l");
+    ASSERT_NE(left, std::string::npos);
+    EXPECT_NE(show.output.find("60x30", left), std::string::npos) << show.output.substr(left);
+    EXPECT_NE(show.output.find("80x50", left), std::string::npos);
+}
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <iconv.h>
 #include <vterm.h>
 
+#include <array>
 #include <cstring>
 #include <random>
 #include <string>
@@ -56,7 +57,14 @@ public:
 uint32_t expectedColor(ColorMode mode, int color) {
     switch (mode) {
     case ColorMode::truecolor: return vgaPalette[color];
-    case ColorMode::xterm256: return static_cast<uint32_t>(nearestXterm256(vgaPalette[color]));
+    case ColorMode::xterm256: {
+        static const auto nearest = [] {
+            std::array<uint32_t, 16> n{};
+            for (int c = 0; c < 16; ++c) n[c] = static_cast<uint32_t>(nearestXterm256(vgaPalette[c]));
+            return n;
+        }();
+        return nearest[color];
+    }
     case ColorMode::ansi16: return static_cast<uint32_t>(ansiColor(color));
     }
     return 0;

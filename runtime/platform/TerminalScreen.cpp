@@ -26,7 +26,7 @@ uint64_t monotonicMs() {
 }  // namespace
 
 TerminalScreen::TerminalScreen(int ttyFd, int outFd, ColorMode mode, bool linuxConsole)
-    : encoder(mode, linuxConsole && mode == ColorMode::ansi16), ttyFd(ttyFd), outFd(outFd) {}
+    : encoder(mode, linuxConsole && mode == ColorMode::ansi16), ttyFd(ttyFd), outFd(outFd), linuxConsole(linuxConsole) {}
 
 bool TerminalScreen::open() {
     if (opened) return true;
@@ -39,7 +39,6 @@ bool TerminalScreen::open() {
     raw.c_iflag &= ~static_cast<tcflag_t>(IXON | ICRNL | INLCR | IGNCR | ISTRIP);
     raw.c_cc[VMIN] = 0;
     raw.c_cc[VTIME] = 0;
-    const bool linuxConsole = encoder.linuxConsole;
     terminalSignals::take(ttyFd, outFd, saved, raw, enterSequence(title, linuxConsole, true),
                           leaveSequence(linuxConsole));
     terminalSignals::setEnterSequence(enterSequence(title, linuxConsole, false));
@@ -54,7 +53,7 @@ void TerminalScreen::setTitle(const char* newTitle) {
     if (!opened) return;
     const std::string set = "\x1b]2;" + title + "\x07";
     writeAll(set.data(), set.size());
-    terminalSignals::setEnterSequence(enterSequence(title, encoder.linuxConsole, false));
+    terminalSignals::setEnterSequence(enterSequence(title, linuxConsole, false));
 }
 
 void TerminalScreen::readSize() {

@@ -31,6 +31,7 @@ private:
 
     int ttyFd;
     int outFd;
+    bool linuxConsole;
     bool opened = false;
     std::string title;
     uint64_t openedMs = 0;
