@@ -17,14 +17,17 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// morlet4 --terminal on a pseudo-terminal of its own, in a folder without data/.
+// morlet4 --terminal on a pseudo-terminal of its own, in a folder without data/. With job
+// control, a small shell stands between: the show runs in a process group of its own, so
+// Ctrl+Z can stop it; the shell reports the stop and continues the show when told.
 class ShowOnPty {
 public:
-    ShowOnPty(int columns, int rows) {
+    ShowOnPty(int columns, int rows, bool jobControl = false) {
         winsize size{};
         size.ws_col = static_cast<unsigned short>(columns);
         size.ws_row = static_cast<unsigned short>(rows);
         if (openpty(&master, &slave, nullptr, nullptr, &size) != 0) return;
+        if (jobControl && (pipe(stopped) != 0 || pipe(resume) != 0)) return;
         tcgetattr(slave, &before);
         char folder[] = "/tmp/morlet4-pty-XXXXXX";
         if (!mkdtemp(folder)) return;
@@ -41,6 +44,7 @@ public:
             setenv("TERM", "xterm-256color", 1);
             unsetenv("DISPLAY");
             unsetenv("WAYLAND_DISPLAY");
+            if (jobControl) runAsShell();
             execl(MORLET4_BINARY, "morlet4", "--terminal", static_cast<char*>(nullptr));
             _exit(127);
         }
@@ -50,6 +54,8 @@ public:
             kill(pid, SIGKILL);
             waitpid(pid, nullptr, 0);
         }
+        for (int fd : {stopped[0], stopped[1], resume[0], resume[1]})
+            if (fd >= 0) close(fd);
         if (master >= 0) close(master);
         if (slave >= 0) close(slave);
         if (!dir.empty()) rmdir(dir.c_str());
@@ -80,6 +86,17 @@ public:
         return false;
     }
 
+    // With job control: waits until the show has stopped, or continues it.
+    bool waitStopped() {
+        char c = 0;
+        pollfd p{stopped[0], POLLIN, 0};
+        while (poll(&p, 1, 5000) > 0) {
+            if (read(stopped[0], &c, 1) == 1) return true;
+        }
+        return false;
+    }
+    void continueShow() { ASSERT_EQ(write(resume[1], "c", 1), 1); }
+
     void send(const char* bytes) { ASSERT_EQ(write(master, bytes, std::strlen(bytes)), ssize_t(std::strlen(bytes))); }
 
     int master = -1, slave = -1;
@@ -90,8 +107,38 @@ public:
     int status = 0;
     bool exited = false;
     std::string dir;
+    int stopped[2] = {-1, -1};
+    int resume[2] = {-1, -1};
 
 private:
+    [[noreturn]] void runAsShell() {
+        signal(SIGTTOU, SIG_IGN);
+        const pid_t show = fork();
+        if (show == 0) {
+            setpgid(0, 0);
+            signal(SIGTTOU, SIG_DFL);
+            execl(MORLET4_BINARY, "morlet4", "--terminal", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        setpgid(show, show);
+        tcsetpgrp(0, show);
+        for (;;) {
+            int status = 0;
+            if (waitpid(show, &status, WUNTRACED) != show) _exit(125);
+            if (WIFSTOPPED(status)) {
+                tcsetpgrp(0, getpgrp());
+                char c = 0;
+                if (write(stopped[1], "s", 1) != 1 || read(resume[0], &c, 1) != 1) _exit(124);
+                tcsetpgrp(0, show);
+                kill(-show, SIGCONT);
+            } else if (WIFEXITED(status)) {
+                _exit(WEXITSTATUS(status));
+            } else {
+                _exit(128 + WTERMSIG(status));
+            }
+        }
+    }
+
     bool readSome(int waitMs) {
         pollfd p{master, POLLIN, 0};
         if (poll(&p, 1, waitMs) <= 0) return false;
@@ -163,6 +210,30 @@ INSTANTIATE_TEST_SUITE_P(Ways, TerminalWayOut,
                                            WayOut{"Sigterm", nullptr, nullptr, SIGTERM, -1, SIGTERM},
                                            WayOut{"Sighup", nullptr, nullptr, SIGHUP, -1, SIGHUP}),
                          [](const ::testing::TestParamInfo<WayOut>& info) { return std::string(info.param.name); });
+
+// Ctrl+Z gives the terminal back while the show is stopped; fg takes it again and repaints.
+TEST(TerminalScreen, SuspendsAndResumes) {
+    ShowOnPty show(100, 60, true);
+    ASSERT_GT(show.pid, 0);
+    ASSERT_TRUE(show.waitFor("\x1b[?2026l")) << "no frame";
+    show.send("\x1a");
+    ASSERT_TRUE(show.waitStopped());
+    ASSERT_TRUE(show.waitFor("\x1b[?1049l")) << "left the alternate screen";
+    termios stoppedModes{};
+    tcgetattr(show.slave, &stoppedModes);
+    EXPECT_TRUE(sameModes(show.before, stoppedModes)) << "modes restored while stopped";
+
+    show.continueShow();
+    ASSERT_TRUE(show.waitFor("\x1b[?1049h")) << "took the terminal again";
+    EXPECT_TRUE(show.waitFor("\x1b[2J")) << "repainted in full";
+    termios during{};
+    tcgetattr(show.slave, &during);
+    EXPECT_FALSE(during.c_lflag & (ICANON | ECHO));
+    show.send("\x1b");
+    ASSERT_TRUE(show.waitExit());
+    ASSERT_TRUE(WIFEXITED(show.status));
+    EXPECT_EQ(WEXITSTATUS(show.status), 0);
+}
 
 // A terminal too small for the show still shows what fits; afterwards one line says what
 // size is needed.
