@@ -2,6 +2,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -41,6 +42,8 @@ public:
             dup2(slave, 2);
             close(master);
             if (chdir(folder) != 0) _exit(126);
+            const rlimit noCore{0, 0};
+            setrlimit(RLIMIT_CORE, &noCore);
             setenv("TERM", "xterm-256color", 1);
             unsetenv("DISPLAY");
             unsetenv("WAYLAND_DISPLAY");
@@ -208,7 +211,8 @@ INSTANTIATE_TEST_SUITE_P(Ways, TerminalWayOut,
                          ::testing::Values(WayOut{"SpaceThenEscape", " ", "\x1b", 0, 0, 0},
                                            WayOut{"CtrlC", "\x03", nullptr, 0, -1, SIGINT},
                                            WayOut{"Sigterm", nullptr, nullptr, SIGTERM, -1, SIGTERM},
-                                           WayOut{"Sighup", nullptr, nullptr, SIGHUP, -1, SIGHUP}),
+                                           WayOut{"Sighup", nullptr, nullptr, SIGHUP, -1, SIGHUP},
+                                           WayOut{"Crash", nullptr, nullptr, SIGSEGV, -1, SIGSEGV}),
                          [](const ::testing::TestParamInfo<WayOut>& info) { return std::string(info.param.name); });
 
 // Ctrl+Z gives the terminal back while the show is stopped; fg takes it again and repaints.
