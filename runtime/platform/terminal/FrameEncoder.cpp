@@ -316,6 +316,7 @@ std::string_view FrameEncoder::encode(const Cell* frame) {
     put(out, beginFrame, sizeof beginFrame - 1);
     char* const body = out;
 
+    const bool fresh = repaint;
     if (repaint) {
         // Reset all attributes, then clear to black; the border of a larger terminal stays so.
         put(out, "\x1b[0;", 4);
@@ -342,6 +343,11 @@ std::string_view FrameEncoder::encode(const Cell* frame) {
     bool keyUsed[keyCount] = {};
     for (int& k : lastOfKey) k = -2;
     for (int y = 0; y < height; ++y) {
+        // A row that is byte for byte the last frame's is already on screen.
+        const Cell* row = frame + y * screenWidth;
+        Cell* lastRow = lastFrame + y * screenWidth;
+        if (!fresh && std::memcmp(row, lastRow, sizeof(Cell) * screenWidth) == 0) continue;
+        std::memcpy(lastRow, row, sizeof(Cell) * screenWidth);
         for (int x = 0; x < width; ++x) {
             const int i = y * screenWidth + x;
             bool darkened = false;

@@ -62,6 +62,7 @@ private:
     Param fgParam[16];
     Param bgParam[16];
     Cell shown[screenCells];  // what the terminal shows for each cell of the screen
+    Cell lastFrame[screenCells];  // the frame last encoded, rows of which need no look
     // Per frame: the cells that change, their new look, and the order they are sent in.
     Cell next[screenCells];
     bool darkenedAt[screenCells];
