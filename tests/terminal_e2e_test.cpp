@@ -186,6 +186,7 @@ TEST_P(TerminalWayOut, RestoresTheTerminal) {
     if (way.keys) show.send(way.keys);
     if (way.then) {
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        ASSERT_EQ(waitpid(show.pid, &show.status, WNOHANG), 0) << "the first keys did not end the show";
         show.send(way.then);
     }
     if (way.signal) kill(show.pid, way.signal);
