@@ -1,9 +1,18 @@
 #include "runtime/live.h"
 
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
 #include "runtime/platform/PcFont.h"
 #include "runtime/platform/SdlMusic.h"
+#include "runtime/platform/TerminalKeys.h"
+#include "runtime/platform/TerminalScreen.h"
 #include "runtime/platform/WindowScreen.h"
+#include "runtime/platform/terminal/ColorMode.h"
 
+// A window where a display is named (or asked for), else the terminal we were started from.
 static bool chooseScreen(const Options& options, LiveDevices& devices, std::string& why) {
     if (options.forceWindow || (displayNamed() && !options.forceTerminal)) {
         std::string videoWhy;
@@ -18,7 +27,21 @@ static bool chooseScreen(const Options& options, LiveDevices& devices, std::stri
             return false;
         }
     }
-    why = "no screen is available: this build has neither a terminal nor a window screen";
+    if (isatty(STDIN_FILENO) && isatty(STDOUT_FILENO)) {
+        const char* term = std::getenv("TERM");
+        const bool linuxConsole = term && std::strcmp(term, "linux") == 0;
+        const ColorMode mode = chooseColorMode(options.colors, std::getenv("COLORTERM"), term);
+        auto screen = std::make_unique<TerminalScreen>(STDIN_FILENO, STDOUT_FILENO, mode, linuxConsole);
+        TerminalScreen* shown = screen.get();
+        devices.screenLost = [shown] { return shown->failed; };
+        devices.screen = std::move(screen);
+        devices.keys = std::make_unique<TerminalKeys>(STDIN_FILENO);
+        return true;
+    }
+    if (options.forceTerminal)
+        why = "--terminal needs a terminal on standard input and output";
+    else
+        why = "no screen is available: no display for a window and no terminal on standard input and output";
     return false;
 }
 

@@ -34,7 +34,7 @@ static int runLive(const Options& options) {
     setupConsole();
     runDemo();
     devices.screen->close();
-    return 0;
+    return devices.screenLost() ? 1 : 0;
 }
 
 static int runRecord(const Options& options) {
