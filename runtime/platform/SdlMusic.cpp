@@ -3,7 +3,34 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdio>
+
+namespace {
+
+// The sound libraries below SDL talk to stderr on their own when there is no sound card;
+// our one warning says it better, so they speak to nobody while the device opens.
+class QuietStderr {
+public:
+    QuietStderr() : saved(dup(STDERR_FILENO)) {
+        const int devNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved >= 0 && devNull >= 0) dup2(devNull, STDERR_FILENO);
+        if (devNull >= 0) ::close(devNull);
+    }
+    ~QuietStderr() {
+        if (saved >= 0) {
+            dup2(saved, STDERR_FILENO);
+            ::close(saved);
+        }
+    }
+
+private:
+    int saved;
+};
+
+}  // namespace
 
 void SdlMusic::warn(const std::string& text) {
     warnings.push_back(text);
@@ -20,12 +47,20 @@ void SdlMusic::start() {
     started = true;
     // Left to itself SDL would turn Ctrl+C into an event that no terminal show reads.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    bool initialised, opened = false;
+    {
+        QuietStderr quiet;
+        initialised = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+        if (initialised) {
+            Mix_Init(MIX_INIT_OGG);
+            opened = Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) == 0;
+        }
+    }
+    if (!initialised) {
         warn(std::string("no audio device (") + SDL_GetError() + "); the show plays without music");
         return;
     }
-    Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 2048) != 0) {
+    if (!opened) {
         warn(std::string("no audio device (") + Mix_GetError() + "); the show plays without music");
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
