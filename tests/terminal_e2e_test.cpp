@@ -67,8 +67,11 @@ public:
     // Reads what the show writes until the text appears; false after the timeout.
     bool waitFor(const std::string& text, double seconds = 5) {
         const auto end = Clock::now() + std::chrono::duration<double>(seconds);
+        // A quiet moment is not the end: start-up (the audio device, the pictures) may
+        // take a while on a loaded machine. Only the deadline or a closed terminal is.
         while (output.find(text, seen) == std::string::npos) {
-            if (Clock::now() > end || !readSome(50)) return false;
+            if (Clock::now() > end) return false;
+            if (!readSome(50) && closed) return false;
         }
         seen = output.find(text, seen) + text.size();
         return true;
@@ -142,12 +145,17 @@ private:
         }
     }
 
+    bool closed = false;  // the other side of the terminal has gone
+
     bool readSome(int waitMs) {
         pollfd p{master, POLLIN, 0};
         if (poll(&p, 1, waitMs) <= 0) return false;
         char bytes[65536];
         const ssize_t n = read(master, bytes, sizeof bytes);
-        if (n <= 0) return false;
+        if (n <= 0) {
+            closed = true;
+            return false;
+        }
         output.append(bytes, static_cast<size_t>(n));
         return true;
     }
