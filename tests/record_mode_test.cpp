@@ -10,34 +10,8 @@
 
 #include "runtime/platform/RecordClock.h"
 #include "runtime/platform/RecordKeys.h"
+#include "shellCommand.h"
 
-namespace {
-
-struct Result {
-    int status;
-    std::string out;
-};
-
-// Runs the built program with a shell command line; stdout and stderr together.
-Result runMorlet4(const std::string& args) {
-    const std::string cmd = std::string(MORLET4_BINARY) + " " + args + " 2>&1";
-    Result r{-1, {}};
-    FILE* p = popen(cmd.c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    const int status = pclose(p);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return r;
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-}
-
-}  // namespace
 
 TEST(KeyScript, ParsesHoldsAndRejectsNonsense) {
     std::vector<KeyHold> holds;
@@ -142,7 +116,7 @@ TEST(CommandLine, BadUseGivesOneLineAndExitTwo) {
                          "--record a --video b"};
     for (const char* args : bad) {
         SCOPED_TRACE(args);
-        const Result r = runMorlet4(args);
+        const CommandResult r = runMorlet4(args);
         EXPECT_EQ(r.status, 2);
         EXPECT_EQ(r.out.find("morlet4: "), 0u) << r.out;
         EXPECT_EQ(r.out.find('\n'), r.out.size() - 1) << r.out;
@@ -150,7 +124,7 @@ TEST(CommandLine, BadUseGivesOneLineAndExitTwo) {
 }
 
 TEST(CommandLine, HelpListsEveryOption) {
-    const Result r = runMorlet4("--help");
+    const CommandResult r = runMorlet4("--help");
     EXPECT_EQ(r.status, 0);
     for (const char* option : {"--terminal", "--window", "--colors", "--record", "--screenshot", "--video",
                                "--scale", "--fps", "--keys", "--start-tick", "--max-frames", "--help"})
@@ -158,7 +132,7 @@ TEST(CommandLine, HelpListsEveryOption) {
 }
 
 TEST(RecordMode, UnwritableFileFails) {
-    const Result r = runMorlet4("--record /nonexistent-dir/x.frames --max-frames 1");
+    const CommandResult r = runMorlet4("--record /nonexistent-dir/x.frames --max-frames 1");
     EXPECT_EQ(r.status, 1);
     EXPECT_NE(r.out.find("/nonexistent-dir/x.frames"), std::string::npos);
 }

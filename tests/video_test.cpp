@@ -13,30 +13,9 @@
 
 #include "runtime/platform/Rasteriser.h"
 #include "runtime/platform/VideoScreen.h"
+#include "shellCommand.h"
 
 namespace {
-
-struct Result {
-    int status;
-    std::string out;
-};
-
-Result shell(const std::string& cmd) {
-    Result r{-1, {}};
-    FILE* p = popen((cmd + " 2>&1").c_str(), "r");
-    if (!p) return r;
-    char buf[4096];
-    size_t n;
-    while ((n = fread(buf, 1, sizeof buf, p)) > 0) r.out.append(buf, n);
-    const int status = pclose(p);
-    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return r;
-}
-
-std::string readFile(const std::string& path) {
-    std::ifstream f(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(f), {});
-}
 
 bool exists(const std::string& path) {
     struct stat st {};
@@ -51,7 +30,7 @@ std::string probe(const std::string& file, const std::string& entries) {
 
 TEST(VideoExport, ShortCaptureHasTheFramesSizeAndSoundtrack) {
     const std::string file = testing::TempDir() + "capture.mp4";
-    const Result r = shell(std::string(MORLET4_BINARY) + " --video " + file + " --keys escape@2000");
+    const CommandResult r = shell(std::string(MORLET4_BINARY) + " --video " + file + " --keys escape@2000");
     ASSERT_EQ(r.status, 0) << r.out;
     const std::string video = probe(file, "stream=codec_type,codec_name,width,height,nb_read_frames");
     EXPECT_NE(video.find("codec_name=h264"), std::string::npos) << video;
@@ -152,7 +131,7 @@ TEST(VideoExport, FailuresSayWhyAndLeaveNoFile) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Result r = shell(c.command);
+        const CommandResult r = shell(c.command);
         EXPECT_EQ(r.status, 1);
         EXPECT_NE(r.out.find(c.says), std::string::npos) << r.out;
         EXPECT_FALSE(exists(c.target));
