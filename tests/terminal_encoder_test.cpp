@@ -313,7 +313,7 @@ TEST(FrameEncoder, LinuxConsoleDrawsBrightBackgroundsWithBlocks) {
 TEST(TerminalModes, LinuxConsoleGetsTheVgaPaletteBack) {
     const std::string enter = enterSequence("t", true, true);
     for (const char* entry : {"\x1b]P0000000", "\x1b]P1AA0000", "\x1b]P3AA5500", "\x1b]P40000AA", "\x1b]P600AAAA",
-                              "\x1b]P9FF5555", "\x1b]PEFFFF55"})
+                              "\x1b]P9FF5555", "\x1b]PBFFFF55", "\x1b]PE55FFFF"})
         EXPECT_NE(enter.find(entry), std::string::npos) << entry + 1;
     EXPECT_EQ(enter.find("\x1b[>"), std::string::npos) << "no keyboard protocol on the console";
     EXPECT_NE(leaveSequence(true).find("\x1b]R"), std::string::npos);
