@@ -12,6 +12,7 @@
 #include "runtime/platform/terminal/ColorMode.h"
 #include "runtime/platform/terminal/Cp437.h"
 #include "runtime/platform/terminal/FrameEncoder.h"
+#include "runtime/platform/terminal/TerminalModes.h"
 
 namespace {
 
@@ -306,6 +307,17 @@ TEST(FrameEncoder, LinuxConsoleDrawsBrightBackgroundsWithBlocks) {
         EXPECT_EQ(shownColor(term, ColorMode::ansi16, after.fg) + (after.attrs.bold ? 8 : 0),
                   expectedColor(ColorMode::ansi16, 1));
     }
+}
+
+// The console's SGR slots are loaded with the VGA colours of the attribute order.
+TEST(TerminalModes, LinuxConsoleGetsTheVgaPaletteBack) {
+    const std::string enter = enterSequence("t", true, true);
+    for (const char* entry : {"\x1b]P0000000", "\x1b]P1AA0000", "\x1b]P3AA5500", "\x1b]P40000AA", "\x1b]P600AAAA",
+                              "\x1b]P9FF5555", "\x1b]PBFFFF55", "\x1b]PE55FFFF"})
+        EXPECT_NE(enter.find(entry), std::string::npos) << entry + 1;
+    EXPECT_EQ(enter.find("\x1b[>"), std::string::npos) << "no keyboard protocol on the console";
+    EXPECT_NE(leaveSequence(true).find("\x1b]R"), std::string::npos);
+    EXPECT_EQ(enterSequence("t", false, true).find("\x1b]P"), std::string::npos);
 }
 
 }  // namespace

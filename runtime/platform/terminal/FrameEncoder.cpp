@@ -9,7 +9,8 @@ namespace {
 
 // Longest cursor move (CUP with two five-digit numbers), colour change and glyph of one cell.
 constexpr int worstBytesPerCell = 14 + 36 + 3;
-constexpr int frameOverhead = 128;
+// Headers, trailer, and room for copies of a fixed size that run past their real length.
+constexpr int frameOverhead = 160;
 
 constexpr char beginFrame[] = "\x1b[?2026h\x1b[?25l";
 constexpr char endFrame[] = "\x1b[?2026l";
@@ -23,7 +24,34 @@ void put(char*& out, const char* s, size_t n) {
 
 void putChar(char*& out, char c) { *out++ = c; }
 
+// Short pieces are copied at a fixed size, which compiles to plain moves, and the output
+// advances by their real length.
+template <size_t size>
+void putShort(char*& out, const char (&s)[size], size_t n) {
+    std::memcpy(out, s, size);
+    out += n;
+}
+
+// Decimal text of the numbers cursor moves use most, made once.
+struct SmallNumbers {
+    char text[1000][4];
+    constexpr SmallNumbers() : text() {
+        for (int n = 0; n < 1000; ++n) {
+            char* t = text[n];
+            if (n >= 100) *t++ = static_cast<char>('0' + n / 100);
+            if (n >= 10) *t++ = static_cast<char>('0' + n / 10 % 10);
+            *t = static_cast<char>('0' + n % 10);
+        }
+    }
+};
+constexpr SmallNumbers smallNumbers;
+
 void putNumber(char*& out, int n) {
+    if (n < 1000) {
+        std::memcpy(out, smallNumbers.text[n], 4);
+        out += digits(n);
+        return;
+    }
     char tmp[8];
     int i = 0;
     do {
@@ -103,7 +131,7 @@ Cell cellOfKey(int key) { return key >= 256 ? Cell{0x20, static_cast<unsigned ch
 struct KeyOrder {
     int sequence[keyCount];
     int rank[keyCount];
-    KeyOrder() {
+    constexpr KeyOrder() : sequence(), rank() {
         int n = 0;
         for (int bg = 0; bg < 16; ++bg) {
             sequence[n++] = 256 + bg;
@@ -112,7 +140,7 @@ struct KeyOrder {
         for (int r = 0; r < keyCount; ++r) rank[sequence[r]] = r;
     }
 };
-const KeyOrder keyOrder;
+constexpr KeyOrder keyOrder;
 const int (&keySequence)[keyCount] = keyOrder.sequence;
 const int (&keyRank)[keyCount] = keyOrder.rank;
 
@@ -221,7 +249,7 @@ void FrameEncoder::moveTo(char*& out, int x, int y, const Cell* showRow, int sho
             if (rewrite < cost) {
                 for (int i = showX - gap; i < showX; ++i) {
                     const Utf8Glyph& g = cp437Utf8[showRow[i].ch];
-                    put(out, g.bytes, g.length);
+                    putShort(out, g.bytes, g.length);
                 }
                 cursorX = x;
                 return;
@@ -240,7 +268,6 @@ void FrameEncoder::moveTo(char*& out, int x, int y, const Cell* showRow, int sho
     Horizontal fromHere = Horizontal::none, fromZero = Horizontal::none;
     if (cursorKnown) {
         fromHere = cheapestHorizontal(cursorX, x, hCost);
-        fromZero = cheapestHorizontal(0, x, h0Cost);
         const int dy = y - cursorY;
         if (dy > 0 && csiCost(dy) + hCost < best) {
             best = csiCost(dy) + hCost;
@@ -250,6 +277,7 @@ void FrameEncoder::moveTo(char*& out, int x, int y, const Cell* showRow, int sho
             best = csiCost(-dy) + hCost;
             how = up;
         }
+        if (dy == 1) fromZero = cheapestHorizontal(0, x, h0Cost);
         if (dy == 1 && 2 + h0Cost < best) {
             best = 2 + h0Cost;
             how = crlf;
@@ -299,12 +327,12 @@ void FrameEncoder::setColors(char*& out, Cell cell) {
     if (!fgChanges && !bgChanges) return;
     put(out, "\x1b[", 2);
     if (fgChanges) {
-        put(out, fgParam[fg].text, fgParam[fg].length);
+        putShort(out, fgParam[fg].text, fgParam[fg].length);
         penFg = fg;
         if (bgChanges) putChar(out, ';');
     }
     if (bgChanges) {
-        put(out, bgParam[bg].text, bgParam[bg].length);
+        putShort(out, bgParam[bg].text, bgParam[bg].length);
         penBg = bg;
     }
     putChar(out, 'm');
@@ -389,7 +417,7 @@ std::string_view FrameEncoder::encode(const Cell* frame) {
         moveTo(out, left + x, top + y, shown + y * screenWidth, x);
         setColors(out, c);
         const Utf8Glyph& g = cp437Utf8[c.ch];
-        put(out, g.bytes, g.length);
+        putShort(out, g.bytes, g.length);
         shown[i] = c;
         if (darkenedAt[i]) ++counters.darkenedCells;
         // In the last column the cursor waits to wrap; terminals differ on where it is.
