@@ -21,28 +21,6 @@ constexpr int maxFastEdge = 64;
 // before it would write the very same cells: it is skipped.
 void drawPoints(const TrailNode& m, unsigned char* cells, double camX, double camY, double scale,
                 int edge, unsigned char glyph, unsigned char attr) {
-    // Most branches wander off screen long before they fade. The projection only grows with
-    // a point's coordinate (or only shrinks, for a negative zoom), so the ring's bounds
-    // bound every cell its points could reach: when those lie off the grid, so does every
-    // block, and the node writes nothing.
-    {
-        float minX = m.ring[0].x, maxX = minX, minY = m.ring[0].y, maxY = minY;
-        bool numbers = true;
-        for (const TrailPoint& p : m.ring) {
-            numbers = numbers && p.x == p.x && p.y == p.y;
-            minX = p.x < minX ? p.x : minX;
-            maxX = p.x > maxX ? p.x : maxX;
-            minY = p.y < minY ? p.y : minY;
-            maxY = p.y > maxY ? p.y : maxY;
-        }
-        if (numbers) {
-            const double c1 = (static_cast<double>(minX) - camX) * scale, c2 = (static_cast<double>(maxX) - camX) * scale;
-            const double r1 = (static_cast<double>(minY) - camY) * scale, r2 = (static_cast<double>(maxY) - camY) * scale;
-            const double colLo = (c1 < c2 ? c1 : c2) + 0 + 40.0, colHi = (c1 < c2 ? c2 : c1) + (edge - 1) + 40.0;
-            const double rowLo = (r1 < r2 ? r1 : r2) + 0 + 25.0, rowHi = (r1 < r2 ? r2 : r1) + (edge - 1) + 25.0;
-            if (colHi <= -1.0 || colLo >= screenWidth || rowHi <= -1.0 || rowLo >= screenHeight) return;
-        }
-    }
     const unsigned char pair[2] = {glyph, attr};
     // Positions count from the oldest point (0). While a node fades, those beyond
     // pointCount - 8 * fade are cut, so its trail shrinks from the newest end.
