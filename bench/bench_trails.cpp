@@ -14,12 +14,6 @@ public:
     uint32_t now = 5000;
 };
 
-int countNodes(const TrailNode* n) {
-    int count = 0;
-    for (; n != nullptr; n = n->nextSibling) count += 1 + countNodes(n->firstChild);
-    return count;
-}
-
 // A layer whose tree has grown for a minute of show time at 60 frames a second.
 struct GrownLayer {
     FrameClock clock;

@@ -11,6 +11,7 @@
 
 #include <unistd.h>
 
+#include "shellCommand.h"
 #include "show/assets.h"
 #include "show/layerSet.h"
 
@@ -166,8 +167,7 @@ TEST_F(LayerSet, TheShowRunsWithoutADataFolder) {
                                 "\" --record frames.bin --max-frames 3 2> errors.txt";
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(fs::file_size("frames.bin"), 3u * 8000u);
-    std::ifstream in("errors.txt");
-    const std::string errors((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string errors = readFile("errors.txt");
     EXPECT_NE(errors.find("morlet4: warning: data/KITT2.raw"), std::string::npos) << errors;
     // Record mode plays no music, so a missing track is not worth a word there.
     EXPECT_EQ(errors.find("data/music.ogg"), std::string::npos) << errors;

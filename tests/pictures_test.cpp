@@ -12,6 +12,7 @@
 
 #include <unistd.h>
 
+#include "shellCommand.h"
 #include "show/assets.h"
 #include "tools/pictures/pictures.h"
 
@@ -34,11 +35,6 @@ int countCells(const Art& art, bool (*pred)(const Cell&)) {
 
 bool isSpace(const Cell& c) { return c.ch == ' '; }
 
-std::string readAll(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
 // The maker writes, under the exact names the show opens, 8,000 bytes each, the same every run.
 TEST(Pictures, MakerWritesEveryPictureTheShowReadsTheSameEachRun) {
     const fs::path dir = fs::temp_directory_path() / ("morlet4_pictures_" + std::to_string(getpid()));
@@ -52,7 +48,7 @@ TEST(Pictures, MakerWritesEveryPictureTheShowReadsTheSameEachRun) {
     for (const char* path : picturePaths) {
         SCOPED_TRACE(path);
         const std::string name = fs::path(path).filename().string();
-        const std::string a = readAll(dir / "a" / name), b = readAll(dir / "b" / name);
+        const std::string a = readFile(dir / "a" / name), b = readFile(dir / "b" / name);
         EXPECT_EQ(a.size(), 8000u);
         EXPECT_EQ(a, b);
         contents.insert(a);

@@ -28,12 +28,6 @@ void expectOnly(const TrailLayer& l, Rect r, unsigned char glyph) {
     }
 }
 
-int countNodes(const TrailNode* n) {
-    int count = 0;
-    for (; n != nullptr; n = n->nextSibling) count += 1 + countNodes(n->firstChild);
-    return count;
-}
-
 }  // namespace
 
 TEST(TrailLayer, NewLayerHoldsARootAtTheCentre) {

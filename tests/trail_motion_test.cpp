@@ -17,12 +17,6 @@ bool inTree(const TrailNode* n, const TrailNode* wanted) {
     return false;
 }
 
-int countNodes(const TrailNode* n) {
-    int count = 0;
-    for (; n != nullptr; n = n->nextSibling) count += 1 + countNodes(n->firstChild);
-    return count;
-}
-
 int countChildren(const TrailNode& n) {
     int count = 0;
     for (const TrailNode* c = n.firstChild; c != nullptr; c = c->nextSibling) ++count;

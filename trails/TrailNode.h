@@ -54,3 +54,6 @@ public:
 
 // Frees a root and every node below it.
 void deleteTree(TrailNode* root);
+
+// The number of nodes in a node's subtree and in those of its later siblings.
+int countNodes(const TrailNode* node);

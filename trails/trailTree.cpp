@@ -95,3 +95,9 @@ void deleteTree(TrailNode* root) {
         node = next;
     }
 }
+
+int countNodes(const TrailNode* node) {
+    int count = 0;
+    for (; node != nullptr; node = node->nextSibling) count += 1 + countNodes(node->firstChild);
+    return count;
+}
