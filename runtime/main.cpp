@@ -8,7 +8,6 @@
 #include "runtime/platform/RecordScreen.h"
 #include "runtime/recordRun.h"
 #include "runtime/screenshot.h"
-#include "demo/timeline.h"
 #include "runtime/videoExport.h"
 #include "show/assets.h"
 
@@ -32,9 +31,7 @@ static int runLive(const Options& options) {
         std::fprintf(stderr, "morlet4: the screen could not be opened\n");
         return 1;
     }
-    setupConsole();
-    runDemo();
-    devices.screen->close();
+    playLive(devices, options.maxFps);
     return devices.screenLost() ? 1 : 0;
 }
 

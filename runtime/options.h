@@ -14,6 +14,7 @@ struct Options {
     bool forceTerminal = false;
     bool forceWindow = false;
     std::string colors;  // "", "truecolor", "256" or "16"
+    int maxFps = 0;      // turns a second at most; 0: as many as the machine allows
 
     // Record-mode runs (record, screenshot, video).
     std::string outputPath;

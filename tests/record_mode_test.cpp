@@ -191,7 +191,8 @@ TEST(CommandLine, BadUseGivesOneLineAndExitTwo) {
                          "--terminal --window", "--screenshot 5", "--start-tick -1 --record x",
                          "--record a --video b", "--screenshot '' x.png", "--screenshot 0x10 x.png",
                          "--screenshot 1e1 x.png", "--screenshot ' 5' x.png", "--screenshot inf x.png",
-                         "--fps +5 --record x", "--fps ' 5' --record x"};
+                         "--fps +5 --record x", "--fps ' 5' --record x", "--max-fps 0", "--max-fps 60 --record x",
+                         "--max-fps 60 --video x.mp4", "--full-chroma --record x"};
     for (const char* args : bad) {
         SCOPED_TRACE(args);
         const CommandResult r = runMorlet4(args);
@@ -224,7 +225,7 @@ TEST(CommandLine, HelpListsEveryOptionTheParserTakes) {
             words.push_back(sample.at(value));
         }
         // An option that belongs to some runs only is given with one of them.
-        if (spec.modes != anyMode) {
+        if (spec.modes != anyMode && !(spec.modes & modeBit(Options::Mode::live))) {
             words.push_back(spec.modes & modeBit(Options::Mode::record) ? "--record" : "--video");
             words.push_back("out");
         }

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "runtime/platform/QuietStderr.h"
+#include "runtime/platform/SdlLock.h"
 
 PictureRect pictureRect(int windowWidth, int windowHeight) {
     PictureRect r{};
@@ -54,6 +55,7 @@ bool windowAvailable(std::string& why) {
         return false;
     }
     prepareVideo();
+    std::lock_guard<std::mutex> subsystems(sdlSubsystemLock());
     bool initialised;
     {
         QuietStderr quiet;
@@ -89,6 +91,7 @@ bool WindowScreen::open() {
     prepareVideo();
     bool initialised;
     {
+        std::lock_guard<std::mutex> subsystems(sdlSubsystemLock());
         QuietStderr quiet;
         initialised = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     }
@@ -233,7 +236,10 @@ void WindowScreen::close() {
     texture = nullptr;
     renderer = nullptr;
     window = nullptr;
-    if (videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (videoUp) {
+        std::lock_guard<std::mutex> subsystems(sdlSubsystemLock());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
     videoUp = false;
     fullscreen = false;
 }
