@@ -122,6 +122,12 @@ const std::vector<OptionSpec> optionTable = {
      [](Options& o, const char* const*, std::string&) { return o.aspect = true; }},
     {"--lossless", "", "encode the video losslessly (RGB H.264)", modeBit(Mode::video),
      [](Options& o, const char* const*, std::string&) { return o.lossless = true; }},
+    {"--full-chroma", "",
+     "video colour at full resolution (H.264 4:4:4): sharp\n"
+     "coloured edges at any --scale and with --aspect, but\n"
+     "not every player plays it",
+     modeBit(Mode::video),
+     [](Options& o, const char* const*, std::string&) { return o.fullChroma = true; }},
     {"--fps", "N", "frames per second of the virtual clock (default 60)", headless,
      [](Options& o, const char* const* v, std::string& error) {
          long long n = 0;

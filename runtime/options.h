@@ -27,6 +27,7 @@ struct Options {
     int scale = 2;
     bool aspect = false;
     bool lossless = false;
+    bool fullChroma = false;
 };
 
 // One option of the command line: its name, the values after it as --help shows them
