@@ -20,8 +20,8 @@
 static bool chooseScreen(const Options& options, LiveDevices& devices, std::string& why) {
     if (options.forceWindow || (displayNamed() && !options.forceTerminal)) {
         std::string videoWhy;
-        if (windowAvailable(videoWhy)) {
-            auto window = std::make_unique<WindowScreen>(pcFont());
+        if (windowAvailable(videoWhy, true)) {
+            auto window = std::make_unique<WindowScreen>(pcFont(), true);
             devices.keys = std::make_unique<WindowKeys>(*window);
             devices.screen = std::move(window);
             return true;
