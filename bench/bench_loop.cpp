@@ -4,9 +4,9 @@
 
 #include <chrono>
 
-#include "runtime/platform/RecordClock.h"
-#include "runtime/platform/RecordKeys.h"
-#include "runtime/platform/RecordScreen.h"
+#include "demo/RecordClock.h"
+#include "demo/RecordKeys.h"
+#include "demo/SilentMusic.h"
 #include "demo/timeline.h"
 #include "show/runningOrder.h"
 

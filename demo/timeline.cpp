@@ -1,5 +1,7 @@
 #include "demo/timeline.h"
 
+#include <cstdint>
+
 #include "demo/seams.h"
 #include "show/assets.h"
 #include "show/layerSet.h"
@@ -16,16 +18,22 @@ namespace {
 
 // What the loop keeps from turn to turn.
 struct LoopState {
-    float start = 0;      // the clock's seconds at pattern 0
-    int spaceLatch = 0;   // Space was down at the last turn
-    bool done = false;    // the end pattern was dispatched
+    float start = 0;          // the clock's seconds at pattern 0
+    int spaceLatch = 0;       // Space was down at the last turn
+    bool done = false;        // the end pattern was dispatched
+    uint32_t tickAhead = 0;   // how far into the show it started, in ticks
 };
 LoopState loop;
 
 constexpr double perPattern = 1.0 / secondsPerPattern;
 
 // The tick count in seconds, scaled by the single-precision 0.001 as the show always has.
-double clockSeconds() { return static_cast<double>(tickCount()) * static_cast<double>(0.001f); }
+// A show started further in reads its clock that far ahead rather than moving its start
+// back: every turn then computes, to the last bit, the time the whole show computes at that
+// moment, and the count wraps as it would there.
+double clockSeconds() {
+    return static_cast<double>(static_cast<uint32_t>(tickCount() + loop.tickAhead)) * static_cast<double>(0.001f);
+}
 
 // Seconds since pattern 0; pattern and row follow from them.
 float readTimeline() {
@@ -78,14 +86,15 @@ void setupConsole() {
 
 bool presentFrame() { return seams.screen->present(FrameBuffer); }
 
-bool startDemo() {
+bool startDemo(int startAtMs) {
     loop = LoopState{};
     seams.music->start();
     buildLayerSet();
     seams.music->open(dataPath(musicFile).c_str());
     seams.music->play();
     loop.start = static_cast<float>(clockSeconds());
-    seams.music->setTime(0);
+    loop.tickAhead = static_cast<uint32_t>(startAtMs);
+    seams.music->setTime(startAtMs);
     return !seams.keys->pressed(Key::escape);
 }
 
@@ -101,8 +110,8 @@ bool demoTurn() {
 
 void stopDemo() { seams.music->close(); }
 
-void runDemo() {
-    if (startDemo())
+void runDemo(int startAtMs) {
+    if (startDemo(startAtMs))
         while (demoTurn()) {
         }
     stopDemo();

@@ -21,10 +21,12 @@ public:
     // The same in other colours: a word for each of the sixteen, in the attribute's order,
     // written as it is (a video takes its colours ready-made as Y'CbCr).
     void rasterise(const Cell* cells, uint32_t* words, const uint32_t (&palette)[16]) const;
+    // The same, as R, G, B, 255 bytes (what a canvas's ImageData takes).
+    void rasteriseRgba(const Cell* cells, uint8_t* rgba) const;
 
 private:
-    // One row of pixels (0 to rasterHeight - 1) as words.
-    void rasteriseRow(const Cell* cells, int y, uint32_t* out) const;
+    // One row of pixels (0 to rasterHeight - 1) as words of the given palette.
+    void rasteriseRow(const Cell* cells, int y, const uint32_t* palette, uint32_t* out) const;
 
     const PcFont& font;
 };

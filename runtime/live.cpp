@@ -56,12 +56,12 @@ bool chooseLiveDevices(const Options& options, LiveDevices& devices, std::string
     return true;
 }
 
-void playLive(LiveDevices& devices, int maxFps) {
+void playLive(LiveDevices& devices, const Options& options) {
     // Once the screen is open: a window sets SDL up on this thread while opening.
     devices.music->prepareInBackground(dataPath(musicFile).c_str());
     setupConsole();
-    if (startDemo()) {
-        TurnPacer pacer(maxFps);
+    if (startDemo(options.startAtMs)) {
+        TurnPacer pacer(options.maxFps);
         while (demoTurn()) pacer.waitForNextTurn();
     }
     // The screen goes back first, then the music stops. Its device is left for the end of

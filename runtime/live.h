@@ -20,8 +20,9 @@ struct LiveDevices {
 // Fills devices for a live show. False, with the reason, when no screen can be had.
 bool chooseLiveDevices(const Options& options, LiveDevices& devices, std::string& why);
 
-// Plays the show on the devices, whose screen is open, until it ends or the user quits, at
-// most maxFps turns a second (0: as many as the machine allows). The music comes up while
-// the first frames are shown. At the end the screen is given back first; then the music
-// stops, without waiting for the sound library, and what went wrong with it is said.
-void playLive(LiveDevices& devices, int maxFps);
+// Plays the show on the devices, whose screen is open, until it ends or the user quits:
+// from the start the options ask for, at most their maxFps turns a second (0: as many as
+// the machine allows). The music comes up while the first frames are shown. At the end the
+// screen is given back first; then the music stops, without waiting for the sound
+// library, and what went wrong with it is said.
+void playLive(LiveDevices& devices, const Options& options);

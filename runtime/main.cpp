@@ -2,6 +2,7 @@
 #include <cstring>
 #include <string>
 
+#include "runtime/dataFolder.h"
 #include "runtime/live.h"
 #include "runtime/options.h"
 #include "runtime/platform/MonotonicClock.h"
@@ -11,10 +12,14 @@
 #include "runtime/videoExport.h"
 #include "show/assets.h"
 
-// Said before the screen opens, so the user finds it in the terminal afterwards.
+static DataChoice data;
+
+// Said before the screen opens, so the user finds it in the terminal afterwards. Where no
+// picture is found at all, one line says where they were looked for.
 static void warnAboutAssets(bool includeMusic) {
-    for (const std::string& warning : assetWarnings(includeMusic))
-        std::fprintf(stderr, "morlet4: warning: %s\n", warning.c_str());
+    std::vector<std::string> warnings = assetWarnings(includeMusic, data.holdsPictures);
+    if (!data.holdsPictures) warnings.insert(warnings.begin(), noPicturesWarning(data));
+    for (const std::string& warning : warnings) std::fprintf(stderr, "morlet4: warning: %s\n", warning.c_str());
 }
 
 static int runLive(const Options& options) {
@@ -31,13 +36,13 @@ static int runLive(const Options& options) {
         std::fprintf(stderr, "morlet4: the screen could not be opened\n");
         return 1;
     }
-    playLive(devices, options.maxFps);
+    playLive(devices, options);
     return devices.screenLost() ? 1 : 0;
 }
 
 static int runRecord(const Options& options) {
     warnAboutAssets(false);  // record mode plays no music
-    RecordScreen screen(options.outputPath, options.maxFrames);
+    RecordScreen screen(options.outputPath);
     if (!runRecorded(options, screen)) {
         std::fprintf(stderr, "morlet4: cannot write %s: %s\n", options.outputPath.c_str(), std::strerror(screen.error));
         return 1;
@@ -69,9 +74,15 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "morlet4: %s\n", error.c_str());
         return 2;
     }
+    const DataPlaces places = dataPlaces(options.dataFolder);
+    data = chooseDataFolder(places);
+    setDataFolder(data.folder);
     switch (options.mode) {
     case Options::Mode::help:
-        std::fputs(usageText().c_str(), stdout);
+        std::fputs((usageText() + "\n" + describeDataChoice(places, data)).c_str(), stdout);
+        return 0;
+    case Options::Mode::version:
+        std::printf("morlet4 %s\n", MORLET4_VERSION);
         return 0;
     case Options::Mode::record:
         return runRecord(options);

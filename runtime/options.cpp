@@ -1,48 +1,16 @@
 #include "runtime/options.h"
 
-#include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+
+#include "demo/plainNumber.h"
+#include "show/runningOrder.h"
 
 namespace {
 
 using Mode = Options::Mode;
 constexpr unsigned headless = modeBit(Mode::record) | modeBit(Mode::screenshot) | modeBit(Mode::video);
-
-// Numbers are plain decimal: digits, and for a time one point. strtoll and strtod alone
-// would also take blanks, signs, hexadecimal, exponents and "inf".
-bool plainDecimal(const char* s, bool fraction) {
-    bool digits = false, point = false;
-    for (; *s; ++s) {
-        if (*s >= '0' && *s <= '9') {
-            digits = true;
-        } else if (*s == '.' && fraction && !point) {
-            point = true;
-        } else {
-            return false;
-        }
-    }
-    return digits;
-}
-
-bool parseInt(const char* s, long long lo, long long hi, long long& out) {
-    if (!s || !plainDecimal(s, false)) return false;
-    char* end = nullptr;
-    errno = 0;
-    const long long v = std::strtoll(s, &end, 10);
-    if (errno != 0 || *end != 0 || v < lo || v > hi) return false;
-    out = v;
-    return true;
-}
-
-// A whole number from lo to hi, or the error "OPTION needs WHAT, not 'VALUE'".
-bool readInt(const char* value, long long lo, long long hi, const char* option, const char* what, long long& out,
-             std::string& error) {
-    if (parseInt(value, lo, hi, out)) return true;
-    error = std::string(option) + " needs " + what + ", not '" + value + "'";
-    return false;
-}
 
 // The record, screenshot and video runs exclude each other.
 bool setMode(Options& o, Mode mode, std::string& error) {
@@ -73,16 +41,42 @@ bool readScreenshot(Options& o, const char* const* v, std::string& error) {
     return true;
 }
 
-bool readKeys(Options& o, const char* const* v, std::string& error) {
-    std::string why;
-    if (parseKeyScript(v[0], o.keys, why)) return true;
-    error = "--keys: " + why;
+// A show time in seconds to the millisecond, read exactly: "12", "12.5", "0.125".
+bool parseMilliseconds(const char* s, long long& ms) {
+    if (!plainDecimal(s, true)) return false;
+    const char* point = std::strchr(s, '.');
+    const size_t whole = point ? static_cast<size_t>(point - s) : std::strlen(s);
+    const size_t decimals = point ? std::strlen(point + 1) : 0;
+    if (whole > 9 || decimals > 3) return false;
+    ms = 0;
+    for (size_t i = 0; i < whole; ++i) ms = ms * 10 + (s[i] - '0');
+    for (size_t i = 0; i < 3; ++i) ms = ms * 10 + (i < decimals ? point[1 + i] - '0' : 0);
+    return true;
+}
+
+bool readStartAt(Options& o, const char* const* v, std::string& error) {
+    const long long showMs = static_cast<long long>(showSeconds * 1000);
+    long long ms = 0;
+    if (parseMilliseconds(v[0], ms) && ms < showMs) {
+        o.startAtMs = static_cast<int>(ms);
+        return true;
+    }
+    error = "--start-at needs seconds from 0 to under " + std::to_string(showMs / 1000) +
+            " (to the millisecond), not '" + v[0] + "'";
     return false;
 }
 
 }  // namespace
 
 const std::vector<OptionSpec> optionTable = {
+    {"--data", "DIR", "read the pictures and the music from DIR", anyMode,
+     [](Options& o, const char* const* v, std::string& error) {
+         o.dataFolder = v[0];
+         if (!o.dataFolder.empty()) return true;
+         error = "--data needs a folder";
+         return false;
+     }},
+    {"--start-at", "SECONDS", "start the show that far in, music and all (e.g. 100 or 36.5)", anyMode, readStartAt},
     {"--terminal", "", "play in this terminal even when a display is available", anyMode,
      [](Options& o, const char* const*, std::string&) { return o.forceTerminal = true; }},
     {"--window", "", "play in a window (needs a display)", anyMode,
@@ -114,7 +108,7 @@ const std::vector<OptionSpec> optionTable = {
     {"--scale", "K", "video pixels per font pixel (default 2)", modeBit(Mode::video),
      [](Options& o, const char* const* v, std::string& error) {
          long long n = 0;
-         if (!readInt(v[0], 1, 8, "--scale", "a whole number from 1 to 8", n, error)) return false;
+         if (!readWholeNumber(v[0], 1, 8, "--scale", "a whole number from 1 to 8", n, error)) return false;
          o.scale = static_cast<int>(n);
          return true;
      }},
@@ -130,27 +124,27 @@ const std::vector<OptionSpec> optionTable = {
      [](Options& o, const char* const*, std::string&) { return o.fullChroma = true; }},
     {"--fps", "N", "frames per second of the virtual clock (default 60)", headless,
      [](Options& o, const char* const* v, std::string& error) {
-         long long n = 0;
-         if (!readInt(v[0], 1, 100000, "--fps", "a positive whole number", n, error)) return false;
-         o.fps = static_cast<int>(n);
-         return o.fpsGiven = true;
+         return readRecordSetting(o, "--fps", v[0], error) && (o.fpsGiven = true);
      }},
     {"--keys", "LIST", "scripted keys, e.g. space@8100,escape@2000-2500\n(KEY@FROM or KEY@FROM-TO, ms after the start tick)",
-     headless, readKeys},
+     headless,
+     [](Options& o, const char* const* v, std::string& error) { return readRecordSetting(o, "--keys", v[0], error); }},
     {"--start-tick", "MS", "virtual clock's tick count at start-up (default 0)", headless,
      [](Options& o, const char* const* v, std::string& error) {
-         long long n = 0;
-         if (!readInt(v[0], 0, 4294967295LL, "--start-tick", "0 to 4294967295", n, error)) return false;
-         o.startTick = static_cast<unsigned int>(n);
-         return true;
+         return readRecordSetting(o, "--start-tick", v[0], error);
      }},
     {"--max-frames", "N", "stop recording after N frames", modeBit(Mode::record),
      [](Options& o, const char* const* v, std::string& error) {
-         return readInt(v[0], 0, 1LL << 40, "--max-frames", "a whole number of 0 or more", o.maxFrames, error);
+         return readRecordSetting(o, "--max-frames", v[0], error);
      }},
     {"--help", "", "show this help and exit", anyMode,
      [](Options& o, const char* const*, std::string&) {
          o.mode = Mode::help;
+         return true;
+     }},
+    {"--version", "", "show the name and version and exit", anyMode,
+     [](Options& o, const char* const*, std::string&) {
+         o.mode = Mode::version;
          return true;
      }},
 };
@@ -204,7 +198,7 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
             return false;
         }
         if (!spec->read(o, argv + i + 1, error)) return false;
-        if (o.mode == Mode::help) return true;
+        if (o.mode == Mode::help || o.mode == Mode::version) return true;
         i += count;
         given.push_back(spec);
     }
@@ -228,7 +222,7 @@ std::string usageText() {
     std::string text =
         "Usage: morlet4 [OPTION]...\n"
         "Plays the Morlet4 text-mode demo: in a window of its own when a display is available,\n"
-        "otherwise in this terminal. Space skips ahead, Escape quits. Run it where data/ is.\n"
+        "otherwise in this terminal. Space skips ahead, Escape quits.\n"
         "\n";
     constexpr size_t column = 27;
     for (const OptionSpec& spec : optionTable) {

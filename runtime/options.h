@@ -3,12 +3,15 @@
 #include <string>
 #include <vector>
 
-#include "runtime/platform/RecordKeys.h"
+#include "demo/RecordSettings.h"
 
 // What the command line asks for. Options only add ways to watch or capture the show.
-struct Options {
-    enum class Mode { live, record, screenshot, video, help };
+// The record runs (record, screenshot, video) take the settings any record run takes.
+struct Options : RecordSettings {
+    enum class Mode { live, record, screenshot, video, help, version };
     Mode mode = Mode::live;
+
+    std::string dataFolder;  // --data, "" when not given
 
     // Live screen choice.
     bool forceTerminal = false;
@@ -18,11 +21,7 @@ struct Options {
 
     // Record-mode runs (record, screenshot, video).
     std::string outputPath;
-    int fps = 60;
     bool fpsGiven = false;
-    std::vector<KeyHold> keys;
-    unsigned int startTick = 0;
-    long long maxFrames = -1;
     double screenshotSeconds = 0;
     int scale = 2;
     bool aspect = false;

@@ -28,16 +28,24 @@ bool FrameCatcher::present(const Cell* shown) {
 }
 
 bool writeScreenshot(const Options& options, std::string& error) {
-    FrameCatcher catcher(screenshotTurn(options.screenshotSeconds, options.fps));
+    // Show times count from the show's beginning, also when the run starts further in.
+    const double startAt = options.startAtMs / 1000.0;
+    char text[160];
+    if (options.screenshotSeconds < startAt) {
+        std::snprintf(text, sizeof text, "the run starts at %g s (--start-at); no picture at %g s", startAt,
+                      options.screenshotSeconds);
+        error = text;
+        return false;
+    }
+    FrameCatcher catcher(screenshotTurn(options.screenshotSeconds - startAt, options.fps));
     runRecorded(options, catcher);
     if (!catcher.caught) {
-        char text[160];
         if (catcher.presented == 0)
             std::snprintf(text, sizeof text, "the show ended before its first frame; no picture at %g s",
                           options.screenshotSeconds);
         else
             std::snprintf(text, sizeof text, "the show ended at %.3f s, before %g s",
-                          static_cast<double>((catcher.presented - 1) * 1000 / options.fps) / 1000.0,
+                          startAt + static_cast<double>((catcher.presented - 1) * 1000 / options.fps) / 1000.0,
                           options.screenshotSeconds);
         error = text;
         return false;

@@ -79,7 +79,7 @@ int exportVideo(const Options& options) {
     Options run = options;
     if (!options.fpsGiven) run.fps = 60;
 
-    std::vector<MusicTimeline::Jump> jumps = {{0, 0}};
+    std::vector<MusicTimeline::Jump> jumps = {{0, options.startAtMs}};
     if (hasSpace(run)) {
         CountingScreen counter;
         MusicTimeline timeline(counter.frames);

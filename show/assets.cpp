@@ -22,7 +22,16 @@ const char* const musicFile =
 #undef MORLET4_PICTURE
 #undef MORLET4_MUSIC
 
-std::string dataPath(const char* file) { return std::string("data/") + file; }
+static std::string folderInUse = "data";
+
+void setDataFolder(const std::string& folder) { folderInUse = folder; }
+
+const std::string& dataFolder() { return folderInUse; }
+
+std::string dataPath(const char* file) {
+    if (folderInUse.empty()) return file;
+    return folderInUse + (folderInUse.back() == '/' ? "" : "/") + file;
+}
 
 // How many of the first `limit` bytes can be read, as the loader reads them; -1 when the
 // file cannot be opened. Reading rather than asking for the size also catches an unreadable
@@ -39,9 +48,10 @@ static long readableBytes(const char* path, long limit) {
     return failed ? -1 : got;
 }
 
-std::vector<std::string> assetWarnings(bool includeMusic) {
+std::vector<std::string> assetWarnings(bool includeMusic, bool includePictures) {
     std::vector<std::string> warnings;
     for (const PictureAsset& picture : pictureAssets) {
+        if (!includePictures) break;
         const std::string path = dataPath(picture.file);
         const long size = readableBytes(path.c_str(), pictureBytes + 1);
         if (size < 0)

@@ -25,11 +25,17 @@ extern const char* const musicFile;
 // Every picture is 80x50 cells of two bytes.
 constexpr long pictureBytes = 8000;
 
-// Where the show finds a file of its data folder.
+// The folder the show reads its files from; "data" (in the current folder) until the entry
+// says otherwise.
+void setDataFolder(const std::string& folder);
+const std::string& dataFolder();
+
+// Where the show finds a file of its data folder: the one place such a path is formed.
 std::string dataPath(const char* file);
 
 // One sentence per missing, short or long picture (anything but a regular file counts as
 // missing) and for a missing music file, in file order.
 // The show runs regardless; these only tell the user why parts of it are blank or silent.
-// The music is left out where the music player says for itself what it cannot play.
-std::vector<std::string> assetWarnings(bool includeMusic = true);
+// The music is left out where the music player says for itself what it cannot play, the
+// pictures where one line says that none is there.
+std::vector<std::string> assetWarnings(bool includeMusic = true, bool includePictures = true);

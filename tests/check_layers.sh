@@ -5,7 +5,7 @@
 set -u
 cd "${1:-$(dirname "$0")/..}" || exit 2
 
-grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' layers trails show demo files raster runtime tools \
+grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*[<"]' layers trails show demo files raster runtime web tools \
   --include='*.cpp' --include='*.h' --include='*.def' 2>/dev/null |
 awk '
   # What each folder may include from, besides itself.
@@ -19,6 +19,8 @@ awk '
     may["runtime/platform"] = "layers trails show demo files raster runtime/platform"
     may["runtime"] = "layers trails show demo files raster runtime/platform runtime"
     may["tools"] = "layers trails show files raster tools"
+    # The browser build: the show and the rasteriser behind the seams of a web page.
+    may["web"] = "layers trails show demo raster web"
     logic["layers"] = logic["trails"] = logic["show"] = logic["demo"] = 1
     bad = 0
   }

@@ -41,7 +41,8 @@ def check(name, ok, detail=""):
 
 def environment(**changes):
     env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
-    env.update(SDL_AUDIODRIVER="dummy", TERM="xterm-256color")
+    # Every run reads data/ in its own folder, never the build's or an installed one.
+    env.update(SDL_AUDIODRIVER="dummy", TERM="xterm-256color", MORLET4_DATA="data")
     env.update(changes)
     return env
 
@@ -174,7 +175,8 @@ def bad_options(root):
              ["--keys", "jump@5", "--record", "x"], ["--colors", "8"], ["--terminal", "--window"],
              ["--screenshot", "5"], ["--start-tick", "-1", "--record", "x"], ["--record", "a", "--video", "b"],
              ["--screenshot", "", "x.png"], ["--screenshot", "0x10", "x.png"], ["--fps", "+5", "--record", "x"],
-             ["--scale", "9", "--video", "x.mp4"], ["--aspect", "--record", "x"]]
+             ["--scale", "9", "--video", "x.mp4"], ["--aspect", "--record", "x"],
+             ["--start-at", "172", "--record", "x"], ["--start-at", "-0.5", "--record", "x"], ["--data", ""]]
     for args in cases:
         status, err = run(args, root)
         check("bad option " + " ".join(repr(a) if not a else a for a in args),
@@ -195,7 +197,8 @@ def no_screen(root):
 def bad_pictures(root):
     """Every kind of bad picture is warned about once, stays blank, and the run goes on."""
     status, err = run(["--record", "r.frames", "--max-frames", "3"], folder(root, "no-data", pictures=False))
-    check("no data folder", status == 0 and err.count("warning: data/") == len(PICTURES), f"{status} {err!r}")
+    check("no data folder: one line", status == 0 and err.count("\n") == 1 and
+          "none of the show's pictures is in data" in err, f"{status} {err!r}")
 
     kinds = {
         "missing": lambda p: os.remove(p),

@@ -171,16 +171,16 @@ TEST_F(LayerSet, WithoutADataFolderEveryFileIsWarnedAboutAndTheLayersAreBlank) {
     EXPECT_TRUE(isUniform(*scratch, 32, 123));
 }
 
-// The whole program, headless: it warns on stderr and still records the show.
+// The whole program, headless: it warns on stderr, in one line rather than one per picture,
+// and still records the show.
 TEST_F(LayerSet, TheShowRunsWithoutADataFolder) {
     const std::string command = std::string("\"") + MORLET4_BINARY +
-                                "\" --record frames.bin --max-frames 3 2> errors.txt";
+                                "\" --data data --record frames.bin --max-frames 3 2> errors.txt";
     ASSERT_EQ(std::system(command.c_str()), 0);
     EXPECT_EQ(fs::file_size("frames.bin"), 3u * 8000u);
-    const std::string errors = readFile("errors.txt");
-    EXPECT_NE(errors.find("morlet4: warning: data/KITT2.raw"), std::string::npos) << errors;
     // Record mode plays no music, so a missing track is not worth a word there.
-    EXPECT_EQ(errors.find("data/music.ogg"), std::string::npos) << errors;
+    EXPECT_EQ(readFile("errors.txt"),
+              "morlet4: warning: none of the show's pictures is in data (given with --data); they stay blank\n");
 }
 
 }  // namespace

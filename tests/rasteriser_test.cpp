@@ -33,20 +33,25 @@ TEST(Rasteriser, DrawsGlyphBitsInForegroundAndBackground) {
     EXPECT_EQ(pixel(img, 8, 392), 0x000000u);
 }
 
-TEST(Rasteriser, BytesAndWordsShowTheSamePicture) {
+TEST(Rasteriser, BytesWordsAndCanvasPixelsShowTheSamePicture) {
     // Every glyph in every colour pair somewhere on the screen.
     Cell cells[screenCells];
     for (int i = 0; i < screenCells; ++i)
         cells[i] = {static_cast<unsigned char>(i), static_cast<unsigned char>(i / 256 * 17 + i * 5)};
     std::vector<uint32_t> words(rasterWidth * rasterHeight);
     std::vector<uint8_t> bytes(rasterWidth * rasterHeight * 3);
+    std::vector<uint8_t> rgba(rasterWidth * rasterHeight * 4);
     const Rasteriser rasteriser(pcFont());
     rasteriser.rasterise(cells, words.data());
     rasteriser.rasterise(cells, bytes.data());
-    int differing = 0;
+    rasteriser.rasteriseRgba(cells, rgba.data());
+    int differing = 0, differingRgba = 0;
     for (size_t i = 0; i < words.size(); ++i) {
         const uint32_t fromBytes = static_cast<uint32_t>(bytes[3 * i]) << 16 | bytes[3 * i + 1] << 8 | bytes[3 * i + 2];
         if (fromBytes != words[i]) ++differing;
+        const uint32_t fromRgba = static_cast<uint32_t>(rgba[4 * i]) << 16 | rgba[4 * i + 1] << 8 | rgba[4 * i + 2];
+        if (fromRgba != words[i] || rgba[4 * i + 3] != 255) ++differingRgba;
     }
     EXPECT_EQ(differing, 0);
+    EXPECT_EQ(differingRgba, 0);
 }

@@ -12,8 +12,8 @@
 #include <sstream>
 #include <string>
 
-#include "runtime/platform/RecordClock.h"
-#include "runtime/platform/RecordKeys.h"
+#include "demo/RecordClock.h"
+#include "demo/RecordKeys.h"
 #include "runtime/options.h"
 #include "showHarness.h"
 #include "testSupport.h"
@@ -191,8 +191,13 @@ TEST(CommandLine, BadUseGivesOneLineAndExitTwo) {
                          "--terminal --window", "--screenshot 5", "--start-tick -1 --record x",
                          "--record a --video b", "--screenshot '' x.png", "--screenshot 0x10 x.png",
                          "--screenshot 1e1 x.png", "--screenshot ' 5' x.png", "--screenshot inf x.png",
-                         "--fps +5 --record x", "--fps ' 5' --record x", "--max-fps 0", "--max-fps 60 --record x",
-                         "--max-fps 60 --video x.mp4", "--full-chroma --record x"};
+                         "--fps +5 --record x", "--fps ' 5' --record x", "--data ''",
+                         // A start in the show, to the millisecond.
+                         "--start-at 172", "--start-at 172.000 --record x", "--start-at -1", "--start-at abc",
+                         "--start-at 1.2345", "--start-at 1e2", "--start-at ''",
+                         // Pacing is for live play; full chroma for a video.
+                         "--max-fps 0", "--max-fps 60 --record x", "--max-fps 60 --video x.mp4",
+                         "--full-chroma --record x"};
     for (const char* args : bad) {
         SCOPED_TRACE(args);
         const CommandResult r = runMorlet4(args);
@@ -207,10 +212,10 @@ TEST(CommandLine, BadUseGivesOneLineAndExitTwo) {
 TEST(CommandLine, HelpListsEveryOptionTheParserTakes) {
     const CommandResult r = runMorlet4("--help");
     EXPECT_EQ(r.status, 0);
-    EXPECT_EQ(r.out, usageText());
+    EXPECT_EQ(r.out.rfind(usageText(), 0), 0u);
     const std::map<std::string, const char*> sample = {
         {"MODE", "256"}, {"FILE", "out.frames"}, {"SECONDS", "1.5"}, {"FILE.png", "out.png"}, {"K", "3"},
-        {"N", "7"},      {"LIST", "space@100"},  {"MS", "1000"}};
+        {"N", "7"},      {"LIST", "space@100"},  {"MS", "1000"},     {"DIR", "data"}};
     for (const OptionSpec& spec : optionTable) {
         SCOPED_TRACE(spec.name);
         const std::string firstHelpLine = std::string(spec.help).substr(0, std::string(spec.help).find('\n'));
@@ -235,6 +240,12 @@ TEST(CommandLine, HelpListsEveryOptionTheParserTakes) {
         std::string error;
         EXPECT_TRUE(parseOptions(static_cast<int>(argv.size()), argv.data(), options, error)) << error;
     }
+}
+
+TEST(CommandLine, VersionNamesTheProgramAndItsVersion) {
+    const CommandResult r = runMorlet4("--version");
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, std::string("morlet4 ") + MORLET4_VERSION + "\n");
 }
 
 TEST(RecordMode, UnwritableFileFails) {

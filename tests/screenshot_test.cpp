@@ -63,14 +63,23 @@ TEST(Screenshot, WritesTheFramePresentedAtThatTime) {
     Options record;
     record.mode = Options::Mode::record;
     record.fps = 10;
-    FrameList all(40);
+    FrameList all(1010);
     ASSERT_TRUE(runRecorded(record, all));
 
-    for (double seconds : {0.0, 0.35, 2.05}) {
+    struct Case {
+        double seconds;
+        int startAtMs;
+    };
+    // A show started further in still counts show time from its beginning; the scroller
+    // carries nothing over from earlier frames, so its picture is the whole show's.
+    const Case cases[] = {{0.0, 0}, {0.35, 0}, {2.05, 0}, {100.35, 100000}};
+    for (const Case& c : cases) {
+        const double seconds = c.seconds;
         SCOPED_TRACE(seconds);
         Options options = record;
         options.mode = Options::Mode::screenshot;
         options.screenshotSeconds = seconds;
+        options.startAtMs = c.startAtMs;
         options.outputPath = tempPng("at");
         std::string error;
         ASSERT_TRUE(writeScreenshot(options, error)) << error;
@@ -106,6 +115,8 @@ TEST(Screenshot, CommandLine) {
     };
     const Case failures[] = {
         {"--screenshot 200 '" + path + "' --fps 5", "ended at 172"},
+        {"--start-at 170 --screenshot 175 '" + path + "' --fps 5", "ended at 172.000 s"},
+        {"--start-at 100 --screenshot 99.9 '" + path + "' --fps 5", "starts at 100 s"},
         {"--screenshot 1 /nonexistent-dir/x.png --fps 5", "nonexistent-dir"},
     };
     for (const Case& c : failures) {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "layers/Cell.h"
-#include "runtime/platform/RecordClock.h"
-#include "runtime/platform/RecordKeys.h"
+#include "demo/RecordClock.h"
+#include "demo/RecordKeys.h"
 #include "demo/seams.h"
 #include "demo/timeline.h"
 
@@ -54,13 +54,13 @@ public:
 // Runs the whole show with the given key list on the virtual clock.
 struct ShowRun {
     ShowRun(uint32_t startTick, int fps, const std::string& keyList, bool keepFrames = false,
-            size_t presentLimit = 20000)
+            size_t presentLimit = 20000, int startAtMs = 0)
         : clock(startTick, fps), keys(clock, parse(keyList)), screen(clock, keepFrames) {
         screen.limit = presentLimit;
         const Seams saved = seams;
         seams = Seams{&clock, &keys, &screen, &music};
         setupConsole();
-        runDemo();
+        runDemo(startAtMs);
         seams = saved;
     }
     static std::vector<KeyHold> parse(const std::string& list) {

@@ -112,3 +112,15 @@ TEST(Timeline, SkipFromPatternFortyOneFreezesUntilEscape) {
         ASSERT_EQ(0, memcmp(presents[i].frame.data(), last.frame.data(), frameBytes)) << i;
     }
 }
+
+// Started further in, the show begins at that pattern with the music positioned there.
+TEST(Timeline, StartAtBeginsThereWithTheMusic) {
+    ShowRun run(0, 10, "", false, 3, 100250);
+    const auto& presents = run.screen.presents;
+    ASSERT_EQ(presents.size(), 3u);
+    EXPECT_EQ(presents[0].pattern, 25);
+    EXPECT_EQ(presents[0].row, 4);
+    EXPECT_EQ(presents[2].row, 7);
+    const std::vector<std::string> expected = {"start", "open data/music.ogg", "play", "setTime 100250", "close"};
+    EXPECT_EQ(run.music.calls, expected);
+}

@@ -181,11 +181,15 @@ TEST(VideoExport, DecodesBackToTheShowsColours) {
     std::remove(frames.c_str());
 }
 
-// Space moves the soundtrack as it moves the live music: Space at 1 s puts the music at
-// 16.8 s, so the video's sound at 1.2 s is the track's sound at 17.0 s.
-TEST(VideoExport, SpaceMovesTheSoundtrack) {
-    const std::string file = testing::TempDir() + "skip.mp4";
-    ASSERT_EQ(shell(std::string(MORLET4_BINARY) + " --video " + file + " --scale 1 --keys space@1000,escape@2000").status, 0);
+// Space moves the soundtrack as it moves the live music, and a show started further in
+// starts it there: Space at 1 s puts the music at 16.8 s, so the video's sound at 1.2 s is
+// the track's sound at 17.0 s; started at 100 s, the sound at 0.2 s is the track's at 100.2 s.
+TEST(VideoExport, TheSoundtrackFollowsTheShow) {
+    struct Case {
+        const char* args;
+        double videoAt, trackAt;
+    };
+    const Case cases[] = {{"--keys space@1000,escape@2000", 1.2, 17.0}, {"--start-at 100 --keys escape@1000", 0.2, 100.2}};
     auto decode = [](const std::string& input, double from, double seconds) {
         const std::string out = testing::TempDir() + "pcm.raw";
         shell("ffmpeg -v error -y -ss " + std::to_string(from) + " -t " + std::to_string(seconds) + " -i " + input +
@@ -200,27 +204,32 @@ TEST(VideoExport, SpaceMovesTheSoundtrack) {
         std::remove(out.c_str());
         return samples;
     };
-    const std::vector<double> video = decode(file, 1.2, 0.2);
-    // The track is decoded from its start: a seek into it need not land on the sample.
-    std::vector<double> music = decode("data/music.ogg", 0, 17.4);
-    music.erase(music.begin(), music.begin() + 16.8 * 8000);
-    ASSERT_EQ(video.size(), 1600u);
-    ASSERT_GE(music.size(), 4000u);
-    // Where in the track does the video's sound fit best?
-    int bestLag = -1;
-    double best = -2;
-    for (int lag = 0; lag + 1600 <= static_cast<int>(music.size()); ++lag) {
-        double dot = 0, a = 0, b = 0;
-        for (int i = 0; i < 1600; ++i) {
-            dot += video[i] * music[lag + i];
-            a += video[i] * video[i];
-            b += music[lag + i] * music[lag + i];
+    const std::string file = testing::TempDir() + "follow.mp4";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args);
+        ASSERT_EQ(shell(std::string(MORLET4_BINARY) + " --video " + file + " --scale 1 " + c.args).status, 0);
+        const std::vector<double> video = decode(file, c.videoAt, 0.2);
+        // The track is decoded from its start: a seek into it need not land on the sample.
+        std::vector<double> music = decode("data/music.ogg", 0, c.trackAt + 0.4);
+        music.erase(music.begin(), music.begin() + static_cast<long>((c.trackAt - 0.2) * 8000));
+        ASSERT_EQ(video.size(), 1600u);
+        ASSERT_GE(music.size(), 4000u);
+        // Where in the track does the video's sound fit best?
+        int bestLag = -1;
+        double best = -2;
+        for (int lag = 0; lag + 1600 <= static_cast<int>(music.size()); ++lag) {
+            double dot = 0, a = 0, b = 0;
+            for (int i = 0; i < 1600; ++i) {
+                dot += video[i] * music[lag + i];
+                a += video[i] * video[i];
+                b += music[lag + i] * music[lag + i];
+            }
+            const double r = dot / std::sqrt(a * b + 1e-9);
+            if (r > best) best = r, bestLag = lag;
         }
-        const double r = dot / std::sqrt(a * b + 1e-9);
-        if (r > best) best = r, bestLag = lag;
+        EXPECT_GT(best, 0.8);
+        EXPECT_NEAR(bestLag, 1600, 80);  // 0.2 s into the decoded stretch, within 10 ms
     }
-    EXPECT_GT(best, 0.8);
-    EXPECT_NEAR(bestLag, 1600, 80);  // 0.2 s into the decoded track, within 10 ms
     std::remove(file.c_str());
 }
 
@@ -306,7 +315,7 @@ TEST(VideoExport, UndecodableMusicGivesASilentVideo) {
         TempFolder dir;
         ASSERT_EQ(shell("cd " + dir.path + " && mkdir data && " + c.make).status, 0);
         const CommandResult r = shell("cd " + dir.path + " && timeout 60 " + MORLET4_BINARY +
-                                      " --scale 1 --keys escape@500 --video v.mp4");
+                                      " --data data --scale 1 --keys escape@500 --video v.mp4");
         EXPECT_EQ(r.status, 0) << r.out;
         const size_t warned = r.out.find("warning: "), named = r.out.find("data/music.ogg");
         EXPECT_TRUE(warned != std::string::npos && named != std::string::npos) << r.out;

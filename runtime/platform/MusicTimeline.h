@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "runtime/platform/RecordClock.h"
+#include "demo/RecordClock.h"
 #include "demo/seams.h"
 
 // Record mode's music for video export: remembers where the live show would have put the

@@ -29,13 +29,12 @@ void RecordScreen::fail() {
 }
 
 bool RecordScreen::present(const Cell* frame) {
-    if (maxFrames >= 0 && framesWritten >= maxFrames) return false;
     if (!file || std::fwrite(frame, 1, frameBytes, file) != static_cast<size_t>(frameBytes)) {
         fail();
         return false;
     }
     ++framesWritten;
-    return maxFrames < 0 || framesWritten < maxFrames;
+    return true;
 }
 
 void RecordScreen::close() {

@@ -7,11 +7,11 @@
 #include "demo/seams.h"
 #include "files/OutputFile.h"
 
-// Record mode's screen: appends every presented frame to a file.
+// Record mode's screen: appends every presented frame to a file (the run's end rules say
+// when to stop).
 class RecordScreen : public Screen {
 public:
-    // maxFrames < 0: no limit.
-    RecordScreen(std::string target, long long frameLimit) : path(std::move(target)), maxFrames(frameLimit) {}
+    explicit RecordScreen(std::string target) : path(std::move(target)) {}
     ~RecordScreen() override { close(); }
     // Creates the file, or empties the one there (a device or FIFO is simply opened).
     bool open() override;
@@ -30,17 +30,6 @@ private:
     void fail();
 
     std::string path;
-    long long maxFrames;
     std::FILE* file = nullptr;
     CreatedFile created;
-};
-
-// Record mode's music: no device, nothing to play.
-class SilentMusic : public Music {
-public:
-    void start() override {}
-    void open(const char*) override {}
-    void play() override {}
-    void setTime(int) override {}
-    void close() override {}
 };

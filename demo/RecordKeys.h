@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/platform/RecordClock.h"
+#include "demo/RecordClock.h"
 #include "demo/seams.h"
 
 // One scripted hold of a key: held during [from, to) milliseconds after the start tick.

@@ -1,4 +1,4 @@
-#include "runtime/platform/RecordKeys.h"
+#include "demo/RecordKeys.h"
 
 #include <cerrno>
 #include <cstdlib>
