@@ -90,7 +90,7 @@ const std::vector<OptionSpec> optionTable = {
      modeBit(Mode::live),
      [](Options& o, const char* const* v, std::string& error) {
          long long n = 0;
-         if (!readInt(v[0], 1, 100000, "--max-fps", "a positive whole number", n, error)) return false;
+         if (!readWholeNumber(v[0], 1, 100000, "--max-fps", "a positive whole number", n, error)) return false;
          o.maxFps = static_cast<int>(n);
          return true;
      }},
