@@ -26,20 +26,9 @@
 #include "runtime/recordRun.h"
 #include "runtime/videoExport.h"
 #include "show/runningOrder.h"
+#include "testkit/CollectScreen.h"
 
 namespace {
-
-class CollectScreen : public Screen {
-public:
-    bool open() override { return true; }
-    void setTitle(const char*) override {}
-    bool present(const Cell* frame) override {
-        frames.insert(frames.end(), frame, frame + screenCells);
-        return true;
-    }
-    void close() override {}
-    std::vector<Cell> frames;
-};
 
 // The show at one frame a second: a frame of every kind it has.
 const std::vector<Cell>& sampleFrames() {
