@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <random>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "runtime/options.h"
@@ -22,23 +23,11 @@
 #include "raster/Cp437.h"
 #include "runtime/platform/terminal/FrameEncoder.h"
 #include "runtime/recordRun.h"
+#include "testkit/CollectScreen.h"
 
 namespace {
 
 using Frames = std::vector<Cell>;  // frame after frame, screenCells each
-
-class CollectScreen : public Screen {
-public:
-    explicit CollectScreen(Frames& into) : frames(into) {}
-    bool open() override { return true; }
-    void setTitle(const char*) override {}
-    bool present(const Cell* frame) override {
-        frames.insert(frames.end(), frame, frame + screenCells);
-        return true;
-    }
-    void close() override {}
-    Frames& frames;
-};
 
 const Frames& recordedShow() {
     static const Frames frames = [] {
@@ -56,8 +45,9 @@ const Frames& recordedShow() {
         Options options;
         options.mode = Options::Mode::record;
         options.fps = 30;
-        CollectScreen screen(f);
+        CollectScreen screen;
         runRecorded(options, screen);
+        f = std::move(screen.frames);
         return f;
     }();
     return frames;

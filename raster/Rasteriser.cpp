@@ -33,13 +33,15 @@ void Rasteriser::rasteriseRow(const Cell* cells, int y, const uint32_t* palette,
     }
 }
 
-void Rasteriser::rasterise(const Cell* cells, uint32_t* xrgb) const {
+void Rasteriser::rasterise(const Cell* cells, uint32_t* xrgb) const { rasterise(cells, xrgb, vgaPalette); }
+
+void Rasteriser::rasterise(const Cell* cells, uint32_t* xrgb, const uint32_t (&palette)[16]) const {
     // Cell by cell: each glyph's eight rows stay at hand.
     for (int cy = 0; cy < screenHeight; ++cy) {
         for (int cx = 0; cx < screenWidth; ++cx) {
             const Cell& c = cells[cy * screenWidth + cx];
-            const uint32_t fg = vgaPalette[c.attr & 15];
-            const uint32_t bg = vgaPalette[c.attr >> 4];
+            const uint32_t fg = palette[c.attr & 15];
+            const uint32_t bg = palette[c.attr >> 4];
             const unsigned char* glyph = font.rows[c.ch];
             uint32_t* out = xrgb + (cy * 8) * rasterWidth + cx * 8;
             for (int r = 0; r < 8; ++r, out += rasterWidth) {

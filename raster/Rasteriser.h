@@ -18,6 +18,9 @@ public:
     void rasterise(const Cell* cells, uint8_t* rgb) const;
     // The same, as 0x00RRGGBB words (what a window texture takes).
     void rasterise(const Cell* cells, uint32_t* xrgb) const;
+    // The same in other colours: a word for each of the sixteen, in the attribute's order,
+    // written as it is (a video takes its colours ready-made as Y'CbCr).
+    void rasterise(const Cell* cells, uint32_t* words, const uint32_t (&palette)[16]) const;
     // The same, as R, G, B, 255 bytes (what a canvas's ImageData takes).
     void rasteriseRgba(const Cell* cells, uint8_t* rgba) const;
 

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -9,16 +10,18 @@
 #include "runtime/platform/SdlMusic.h"
 #include "runtime/platform/TerminalKeys.h"
 #include "runtime/platform/TerminalScreen.h"
+#include "runtime/platform/TurnPacer.h"
 #include "runtime/platform/WindowScreen.h"
 #include "runtime/platform/terminal/ColorMode.h"
+#include "demo/timeline.h"
 #include "show/assets.h"
 
 // A window where a display is named (or asked for), else the terminal we were started from.
 static bool chooseScreen(const Options& options, LiveDevices& devices, std::string& why) {
     if (options.forceWindow || (displayNamed() && !options.forceTerminal)) {
         std::string videoWhy;
-        if (windowAvailable(videoWhy)) {
-            auto window = std::make_unique<WindowScreen>(pcFont());
+        if (windowAvailable(videoWhy, true)) {
+            auto window = std::make_unique<WindowScreen>(pcFont(), true);
             devices.keys = std::make_unique<WindowKeys>(*window);
             devices.screen = std::move(window);
             return true;
@@ -48,10 +51,25 @@ static bool chooseScreen(const Options& options, LiveDevices& devices, std::stri
 
 bool chooseLiveDevices(const Options& options, LiveDevices& devices, std::string& why) {
     if (!chooseScreen(options, devices, why)) return false;
-    // Audio needs no window: every live show gets its music, warned about before the
-    // screen opens.
-    auto music = std::make_unique<SdlMusic>();
-    music->prepare(dataPath(musicFile).c_str());
-    devices.music = std::move(music);
+    // Audio needs no window: every live show gets its music.
+    devices.music = std::make_unique<SdlMusic>();
     return true;
+}
+
+void playLive(LiveDevices& devices, const Options& options) {
+    // Once the screen is open: a window sets SDL up on this thread while opening.
+    devices.music->prepareInBackground(dataPath(musicFile).c_str());
+    setupConsole();
+    if (startDemo(options.startAtMs)) {
+        TurnPacer pacer(options.maxFps);
+        while (demoTurn()) pacer.waitForNextTurn();
+    }
+    // The screen goes back first, then the music stops. Its device is left for the end of
+    // the process to close, which SDL would otherwise do only after playing out silence.
+    devices.screen->close();
+    devices.music->leaveDeviceToExit = true;
+    stopDemo();
+    // Said now that the terminal is back, where the user can read it.
+    for (const std::string& warning : devices.music->warnings)
+        std::fprintf(stderr, "morlet4: warning: %s\n", warning.c_str());
 }

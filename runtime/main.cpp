@@ -9,7 +9,6 @@
 #include "runtime/platform/RecordScreen.h"
 #include "runtime/recordRun.h"
 #include "runtime/screenshot.h"
-#include "demo/timeline.h"
 #include "runtime/videoExport.h"
 #include "show/assets.h"
 
@@ -37,9 +36,7 @@ static int runLive(const Options& options) {
         std::fprintf(stderr, "morlet4: the screen could not be opened\n");
         return 1;
     }
-    setupConsole();
-    runDemo(options.startAtMs);
-    devices.screen->close();
+    playLive(devices, options);
     return devices.screenLost() ? 1 : 0;
 }
 

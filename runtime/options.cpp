@@ -82,6 +82,18 @@ const std::vector<OptionSpec> optionTable = {
     {"--window", "", "play in a window (needs a display)", anyMode,
      [](Options& o, const char* const*, std::string&) { return o.forceWindow = true; }},
     {"--colors", "MODE", "terminal colours: truecolor, 256 or 16 (default: detected)", anyMode, readColors},
+    {"--max-fps", "N",
+     "at most N loop turns a second (default: as many as\n"
+     "the machine allows), for a fraction of the CPU. From\n"
+     "1000 up the show is the same; lower, trails step less\n"
+     "often (250: 4 % less, 60: a fifth less) and grow less",
+     modeBit(Mode::live),
+     [](Options& o, const char* const* v, std::string& error) {
+         long long n = 0;
+         if (!readWholeNumber(v[0], 1, 100000, "--max-fps", "a positive whole number", n, error)) return false;
+         o.maxFps = static_cast<int>(n);
+         return true;
+     }},
     {"--record", "FILE", "run headless and append every 8,000-byte frame to FILE", anyMode,
      [](Options& o, const char* const* v, std::string& error) {
          o.outputPath = v[0];
@@ -104,6 +116,12 @@ const std::vector<OptionSpec> optionTable = {
      [](Options& o, const char* const*, std::string&) { return o.aspect = true; }},
     {"--lossless", "", "encode the video losslessly (RGB H.264)", modeBit(Mode::video),
      [](Options& o, const char* const*, std::string&) { return o.lossless = true; }},
+    {"--full-chroma", "",
+     "video colour at full resolution (H.264 4:4:4): sharp\n"
+     "coloured edges at any --scale and with --aspect, but\n"
+     "not every player plays it",
+     modeBit(Mode::video),
+     [](Options& o, const char* const*, std::string&) { return o.fullChroma = true; }},
     {"--fps", "N", "frames per second of the virtual clock (default 60)", headless,
      [](Options& o, const char* const* v, std::string& error) {
          return readRecordSetting(o, "--fps", v[0], error) && (o.fpsGiven = true);
@@ -191,7 +209,10 @@ bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
     // Options that belong to some runs only are checked once the run is known.
     for (const OptionSpec* spec : given) {
         if (spec->modes & modeBit(o.mode)) continue;
-        error = std::string(spec->name) + " needs " + modesNamed(spec->modes);
+        if (spec->modes == modeBit(Mode::live))
+            error = std::string(spec->name) + " is for live play, not for " + modesNamed(modeBit(o.mode));
+        else
+            error = std::string(spec->name) + " needs " + modesNamed(spec->modes);
         return false;
     }
     return true;

@@ -17,6 +17,7 @@ struct Options : RecordSettings {
     bool forceTerminal = false;
     bool forceWindow = false;
     std::string colors;  // "", "truecolor", "256" or "16"
+    int maxFps = 0;      // turns a second at most; 0: as many as the machine allows
 
     // Record-mode runs (record, screenshot, video).
     std::string outputPath;
@@ -25,6 +26,7 @@ struct Options : RecordSettings {
     int scale = 2;
     bool aspect = false;
     bool lossless = false;
+    bool fullChroma = false;
 };
 
 // One option of the command line: its name, the values after it as --help shows them

@@ -51,11 +51,18 @@ Container containerFor(const std::string& path) {
     return {named, mp4, !silent};
 }
 
+VideoPixels videoPixelsFor(const Options& options, const Container& container) {
+    if (options.lossless || !container.mp4) return VideoPixels::rgb24;
+    return options.fullChroma ? VideoPixels::yuv444 : VideoPixels::yuv420;
+}
+
 std::vector<std::string> encoderArgs(const Options& options, const VideoGeometry& geometry, int fps,
                                      const Container& container, bool withMusic,
                                      const std::vector<MusicTimeline::Jump>& jumps, const std::string& output) {
+    const VideoPixels pixels = videoPixelsFor(options, container);
+    const char* format = pixels == VideoPixels::rgb24 ? "rgb24" : pixels == VideoPixels::yuv420 ? "yuv420p" : "yuv444p";
     std::vector<std::string> args = {"ffmpeg", "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
-                                     "-f", "rawvideo", "-pix_fmt", "rgb24",
+                                     "-f", "rawvideo", "-pix_fmt", format,
                                      "-s", std::to_string(geometry.width()) + "x" + std::to_string(geometry.height()),
                                      "-framerate", std::to_string(fps), "-i", "pipe:0"};
     if (withMusic) {
@@ -65,8 +72,12 @@ std::vector<std::string> encoderArgs(const Options& options, const VideoGeometry
     if (options.lossless) {
         args.insert(args.end(), {"-c:v", "libx264rgb", "-qp", "0", "-preset", "ultrafast"});
     } else if (container.mp4) {
-        args.insert(args.end(), {"-c:v", "libx264", "-preset", "veryfast", "-tune", "animation", "-crf", "18",
-                                 "-pix_fmt", "yuv420p"});
+        // Flat colours and sharp glyph edges, mostly still: the fast presets lose nothing
+        // here that the slower ones keep. The colours are tagged, as a player guesses wrong
+        // without; the chroma samples stand at the centre of the pixels they average.
+        args.insert(args.end(), {"-c:v", "libx264", "-preset", "veryfast", "-crf", "18", "-colorspace", "bt709",
+                                 "-color_primaries", "bt709", "-color_trc", "bt709", "-color_range", "tv"});
+        if (pixels == VideoPixels::yuv420) args.insert(args.end(), {"-chroma_sample_location", "center"});
     }
     if (container.mp4 && withMusic) args.insert(args.end(), {"-c:a", "aac", "-b:a", "192k"});
     if (!container.named) args.insert(args.end(), {"-f", "mp4"});

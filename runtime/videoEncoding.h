@@ -17,6 +17,10 @@ struct Container {
 };
 Container containerFor(const std::string& path);
 
+// What the frames go to ffmpeg as: the H.264 of an MP4 takes Y'CbCr made here, exact to
+// the sixteen colours; lossless video and other formats take RGB for ffmpeg to convert.
+VideoPixels videoPixelsFor(const Options& options, const Container& container);
+
 // The soundtrack as the live show would play it: from each jump, the music runs on from the
 // position it was given until the next jump; past its end, silence.
 std::string soundtrackFilter(std::vector<MusicTimeline::Jump> jumps, int fps);

@@ -106,7 +106,7 @@ int exportVideo(const Options& options) {
         std::fprintf(stderr, "morlet4: %s\n", error.c_str());
         return 1;
     }
-    InterruptibleVideoScreen screen(encoder, geometry, run.fps);
+    InterruptibleVideoScreen screen(encoder, geometry, run.fps, videoPixelsFor(options, container));
     runRecorded(run, screen);
     const int status = encoder.finish();
     const std::string said = messages.text();

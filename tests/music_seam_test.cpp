@@ -2,16 +2,20 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vorbis/vorbisenc.h>
 
+#include <atomic>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "fifoWatch.h"
@@ -155,7 +159,7 @@ TEST_F(MusicTest, TroubleGivesOneWarningAndSilence) {
         setenv("SDL_AUDIODRIVER", c.driver, 1);
         SdlMusic music;
         // The show's full sequence of calls, as on a skip and at the end.
-        music.prepare(c.path.c_str());
+        music.prepareInBackground(c.path.c_str());
         music.start();
         music.open(c.path.c_str());
         music.play();
@@ -167,6 +171,43 @@ TEST_F(MusicTest, TroubleGivesOneWarningAndSilence) {
         EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
     }
     EXPECT_EQ(fifo.readers, 0);
+}
+
+// A sound device that comes up late (here: the disk driver waits for a reader of its FIFO)
+// does not hold the show up. Play and a skip made meanwhile are remembered, and the music
+// starts where the show has got to by the time the device is there.
+TEST_F(MusicTest, ALateDeviceStartsWhereTheShowIs) {
+    const std::string fifo = dir + "/device.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    setenv("SDL_DISKAUDIOFILE", fifo.c_str(), 1);
+    SdlMusic music;
+    music.prepareInBackground(tone.c_str());
+    music.start();
+    music.open(tone.c_str());
+    music.play();
+    music.setTime(1000);  // a skip to 1 s
+    SDL_Delay(400);
+    // The device's reader arrives and drains it as a sound card would.
+    const int reader = ::open(fifo.c_str(), O_RDONLY);
+    ASSERT_GE(reader, 0);
+    std::atomic<bool> draining{true};
+    std::thread drain([&] {
+        char bytes[8192];
+        while (draining && read(reader, bytes, sizeof bytes) > 0) {
+        }
+    });
+    music.waitUntilPrepared();
+    ASSERT_TRUE(music.audioUp);
+    ASSERT_NE(music.stream, nullptr);
+    EXPECT_EQ(Mix_PlayingMusic(), 1);
+    EXPECT_NEAR(Mix_GetMusicPosition(music.stream), 1.4, 0.15);
+    music.close();
+    draining = false;
+    drain.join();
+    ::close(reader);
+    unlink(fifo.c_str());
+    EXPECT_TRUE(music.warnings.empty());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
 }
 
 }  // namespace

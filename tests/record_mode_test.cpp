@@ -194,7 +194,10 @@ TEST(CommandLine, BadUseGivesOneLineAndExitTwo) {
                          "--fps +5 --record x", "--fps ' 5' --record x", "--data ''",
                          // A start in the show, to the millisecond.
                          "--start-at 172", "--start-at 172.000 --record x", "--start-at -1", "--start-at abc",
-                         "--start-at 1.2345", "--start-at 1e2", "--start-at ''"};
+                         "--start-at 1.2345", "--start-at 1e2", "--start-at ''",
+                         // Pacing is for live play; full chroma for a video.
+                         "--max-fps 0", "--max-fps 60 --record x", "--max-fps 60 --video x.mp4",
+                         "--full-chroma --record x"};
     for (const char* args : bad) {
         SCOPED_TRACE(args);
         const CommandResult r = runMorlet4(args);
@@ -227,7 +230,7 @@ TEST(CommandLine, HelpListsEveryOptionTheParserTakes) {
             words.push_back(sample.at(value));
         }
         // An option that belongs to some runs only is given with one of them.
-        if (spec.modes != anyMode) {
+        if (spec.modes != anyMode && !(spec.modes & modeBit(Options::Mode::live))) {
             words.push_back(spec.modes & modeBit(Options::Mode::record) ? "--record" : "--video");
             words.push_back("out");
         }

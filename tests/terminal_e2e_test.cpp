@@ -1,9 +1,11 @@
 #include <dirent.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <pty.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
@@ -28,10 +30,18 @@ using Clock = std::chrono::steady_clock;
 // fgAtOnce: under a parent, and fg comes while the show is still giving the terminal back.
 enum class Job { none, direct, underParent, fgAtOnce };
 
-// morlet4 --terminal on a pseudo-terminal of its own, in a folder without data/.
+// What a run adds to the plain show: options, environment, the show's data.
+struct Extras {
+    std::vector<std::string> args;
+    std::vector<std::pair<std::string, std::string>> env;
+    bool withData = false;  // the source folder's data/, music and all
+};
+
+// morlet4 --terminal on a pseudo-terminal of its own, in a folder without data/ (or with a
+// link to the source folder's).
 class ShowOnPty {
 public:
-    ShowOnPty(int columns, int rows, Job job = Job::none) {
+    ShowOnPty(int columns, int rows, Job job = Job::none, const Extras& extras = {}) {
         const bool jobControl = job != Job::none;
         winsize size{};
         size.ws_col = static_cast<unsigned short>(columns);
@@ -42,6 +52,10 @@ public:
         char folder[] = "/tmp/morlet4-pty-XXXXXX";
         if (!mkdtemp(folder)) return;
         dir = folder;
+        if (extras.withData && symlink(MORLET4_SOURCE_DIR "/data", (dir + "/data").c_str()) != 0) return;
+        std::vector<const char*> argv = {"morlet4", "--terminal"};
+        for (const std::string& arg : extras.args) argv.push_back(arg.c_str());
+        argv.push_back(nullptr);
         pid = fork();
         if (pid == 0) {
             setsid();
@@ -57,8 +71,9 @@ public:
             unsetenv("DISPLAY");
             unsetenv("WAYLAND_DISPLAY");
             signal(SIGPIPE, SIG_DFL);  // as a shell would start it
+            for (const auto& [name, value] : extras.env) setenv(name.c_str(), value.c_str(), 1);
             if (jobControl) runAsShell(job);
-            execl(MORLET4_BINARY, "morlet4", "--terminal", static_cast<char*>(nullptr));
+            execv(MORLET4_BINARY, const_cast<char* const*>(argv.data()));
             _exit(127);
         }
     }
@@ -71,7 +86,10 @@ public:
             if (fd >= 0) close(fd);
         if (master >= 0) close(master);
         if (slave >= 0) close(slave);
-        if (!dir.empty()) rmdir(dir.c_str());
+        if (!dir.empty()) {
+            unlink((dir + "/data").c_str());
+            rmdir(dir.c_str());
+        }
     }
 
     // Reads what the show writes until the text appears; false after the timeout.
@@ -409,6 +427,114 @@ TEST(TerminalScreen, SaysHowLargeASmallTerminalMustBe) {
             EXPECT_EQ(after.find("80x50"), std::string::npos) << after;
         }
     }
+}
+
+size_t occurrences(const std::string& text, const std::string& what) {
+    size_t count = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + what.size())) ++count;
+    return count;
+}
+
+// --max-fps paces the loop: at 50 the show presents about 50 frames a second (each in one
+// synchronized update). Counted in the scroller, where every turn's frame differs from the
+// one before, with a wide margin for a loaded machine.
+TEST(TerminalPacing, FiftyTurnsASecondPresentAboutFiftyFrames) {
+    ShowOnPty show(100, 60, Job::none, {{"--max-fps", "50"}, {}, true});
+    ASSERT_GT(show.pid, 0);
+    ASSERT_TRUE(show.waitFor("\x1b[?2026l", 10)) << "no frame";
+    // Two skips reach the scroller; the second comes when the first no longer counts as held.
+    show.send(" ");
+    show.waitFor("never", 0.9);
+    show.send(" ");
+    show.waitFor("never", 0.3);
+    const size_t from = show.output.size();
+    show.waitFor("never", 3.0);
+    const size_t frames = occurrences(show.output.substr(from), "\x1b[?2026l");
+    EXPECT_GE(frames, 120u);
+    EXPECT_LE(frames, 165u);
+    show.send("\x1b");
+    ASSERT_TRUE(show.waitExit());
+    EXPECT_TRUE(WIFEXITED(show.status) && WEXITSTATUS(show.status) == 0);
+}
+
+// Escape while the music plays gives the terminal back before anything waits on the sound
+// library. Here SDL's audio thread is stuck writing to a device nobody reads (the disk
+// driver's FIFO): the terminal must come back all the same. Drained, the show ends.
+TEST(TerminalQuit, GivesTheTerminalBackBeforeWaitingOnTheAudio) {
+    char folder[] = "/tmp/morlet4-sound-XXXXXX";
+    ASSERT_NE(mkdtemp(folder), nullptr);
+    const std::string fifo = std::string(folder) + "/sound.fifo";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    const int device = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(device, 0);
+    {
+        ShowOnPty show(100, 60, Job::none, {{}, {{"SDL_AUDIODRIVER", "disk"}, {"SDL_DISKAUDIOFILE", fifo}}, true});
+        ASSERT_GT(show.pid, 0);
+        ASSERT_TRUE(show.waitFor("\x1b[?2026l", 10)) << "no frame";
+        // Once the FIFO is full and stays so, the audio thread is stuck in a write.
+        int queued = -1;
+        for (int steady = 0, i = 0; i < 200 && steady < 6; ++i) {
+            int now = 0;
+            ioctl(device, FIONREAD, &now);
+            steady = now > 0 && now == queued ? steady + 1 : 0;
+            queued = now;
+            show.waitFor("never", 0.05);
+        }
+        ASSERT_GT(queued, 0) << "no sound reached the device";
+
+        show.send("\x1b");
+        EXPECT_TRUE(show.waitFor("\x1b[?1049l", 10)) << "the terminal was not given back";
+        termios after{};
+        for (int i = 0; i < 100; ++i) {
+            tcgetattr(show.slave, &after);
+            if (sameModes(show.before, after)) break;
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        EXPECT_TRUE(sameModes(show.before, after)) << "modes restored";
+
+        // The device plays on; whatever still waits for it may now finish.
+        char bytes[65536];
+        for (int i = 0; i < 200 && !show.exited; ++i) {
+            while (read(device, bytes, sizeof bytes) > 0) {
+            }
+            show.waitExit(0.05);
+        }
+        ASSERT_TRUE(show.exited);
+        EXPECT_TRUE(WIFEXITED(show.status) && WEXITSTATUS(show.status) == 0);
+    }
+    close(device);
+    unlink(fifo.c_str());
+    rmdir(folder);
+}
+
+// Signals go to the thread that draws and holds the terminal, whose handlers give it back
+// and stop the show: the music's threads, SDL's audio thread among them, block every signal
+// but the faults.
+TEST(TerminalSignals, OnlyTheShowsOwnThreadTakesThem) {
+    ShowOnPty show(100, 60, Job::none, {{}, {{"SDL_AUDIODRIVER", "dummy"}}, true});
+    ASSERT_GT(show.pid, 0);
+    ASSERT_TRUE(show.waitFor("\x1b[?2026l", 10)) << "no frame";
+    const std::string tasks = "/proc/" + std::to_string(show.pid) + "/task";
+    std::vector<std::string> others;
+    for (int i = 0; i < 100 && others.empty(); ++i) {
+        show.waitFor("never", 0.05);
+        if (DIR* d = opendir(tasks.c_str())) {
+            while (dirent* entry = readdir(d))
+                if (entry->d_name[0] != '.' && std::atoi(entry->d_name) != show.pid) others.push_back(entry->d_name);
+            closedir(d);
+        }
+    }
+    ASSERT_FALSE(others.empty()) << "the music plays on a thread of its own";
+    for (const std::string& task : others) {
+        std::ifstream status(tasks + "/" + task + "/status");
+        unsigned long long blocked = 0;
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("SigBlk:", 0) == 0) blocked = std::strtoull(line.c_str() + 7, nullptr, 16);
+        for (int sig : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH, SIGUSR1})
+            EXPECT_TRUE((blocked >> (sig - 1)) & 1) << "thread " << task << " takes " << strsignal(sig);
+    }
+    show.send("\x1b");
+    ASSERT_TRUE(show.waitExit());
 }
 
 }  // namespace

@@ -7,11 +7,13 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <csignal>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -36,8 +38,13 @@ TEST(VideoExport, ShortCaptureHasTheFramesSizeAndSoundtrack) {
     const std::string file = testing::TempDir() + "capture.mp4";
     const CommandResult r = shell(std::string(MORLET4_BINARY) + " --video " + file + " --keys escape@2000");
     ASSERT_EQ(r.status, 0) << r.out;
-    const std::string video = probe(file, "stream=codec_type,codec_name,width,height,nb_read_frames");
+    const std::string video =
+        probe(file, "stream=codec_type,codec_name,width,height,nb_read_frames,pix_fmt,color_space,chroma_location");
     EXPECT_NE(video.find("codec_name=h264"), std::string::npos) << video;
+    // What every player takes, with the colours said outright rather than left to a guess.
+    EXPECT_NE(video.find("pix_fmt=yuv420p"), std::string::npos) << video;
+    EXPECT_NE(video.find("color_space=bt709"), std::string::npos) << video;
+    EXPECT_NE(video.find("chroma_location=center"), std::string::npos) << video;
     EXPECT_NE(video.find("width=1280"), std::string::npos) << video;
     EXPECT_NE(video.find("height=800"), std::string::npos) << video;
     EXPECT_NE(video.find("nb_read_frames=121"), std::string::npos) << video;  // turns 0-120 at 60 fps
@@ -71,6 +78,107 @@ TEST(VideoExport, LosslessFramesMatchRecordMode) {
         ASSERT_EQ(0, memcmp(expected.data(), pixels.data() + k * frameSize, frameSize)) << "frame " << k;
     }
     for (const std::string& f : {file, frames, decoded}) std::remove(f.c_str());
+}
+
+// Each video pixel shows its nearest picture pixel, and each colour sample at half
+// resolution the mean of the four video pixels it stands for: at even scales that is one
+// font pixel's colour, exactly.
+TEST(VideoPlanes, EachColourSampleIsTheMeanOfItsPixels) {
+    struct Case {
+        const char* name;
+        VideoGeometry geometry;
+        bool halfChroma;
+    };
+    const Case cases[] = {
+        {"scale 2", {2, false}, true}, {"scale 1", {1, false}, true}, {"scale 3", {3, false}, true},
+        {"scale 2, 4:3", {2, true}, true}, {"scale 1, full colour", {1, false}, false},
+    };
+    std::mt19937 random(7);
+    std::vector<uint32_t> picture(rasterWidth * rasterHeight);
+    for (uint32_t& p : picture) p = random() & 0xFFFFFF;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const VideoGeometry& g = c.geometry;
+        const int w = g.width(), h = g.height();
+        std::vector<uint8_t> planes(videoFrameBytes(g, c.halfChroma ? VideoPixels::yuv420 : VideoPixels::yuv444));
+        scalePlanes(picture.data(), g, c.halfChroma, planes.data());
+        const auto shown = [&](int x, int y) {
+            return picture[static_cast<size_t>(static_cast<long>(y) * rasterHeight / h) * rasterWidth + x / g.scale];
+        };
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) ASSERT_EQ(planes[static_cast<size_t>(y) * w + x], (shown(x, y) >> 16) & 255);
+        const int cw = c.halfChroma ? w / 2 : w, ch = c.halfChroma ? h / 2 : h, span = c.halfChroma ? 2 : 1;
+        const uint8_t* cb = planes.data() + static_cast<size_t>(w) * h;
+        const uint8_t* cr = cb + static_cast<size_t>(cw) * ch;
+        for (int cy = 0; cy < ch; ++cy) {
+            for (int cx = 0; cx < cw; ++cx) {
+                unsigned sumCb = 0, sumCr = 0;
+                for (int dy = 0; dy < span; ++dy)
+                    for (int dx = 0; dx < span; ++dx) {
+                        const uint32_t p = shown(cx * span + dx, cy * span + dy);
+                        sumCb += (p >> 8) & 255;
+                        sumCr += p & 255;
+                    }
+                const unsigned n = static_cast<unsigned>(span * span);
+                ASSERT_EQ(cb[static_cast<size_t>(cy) * cw + cx], (sumCb + n / 2) / n) << cx << "," << cy;
+                ASSERT_EQ(cr[static_cast<size_t>(cy) * cw + cx], (sumCr + n / 2) / n) << cx << "," << cy;
+            }
+        }
+    }
+}
+
+// The encoded video decodes back to the show's own colours, glyph edges included: with
+// colour at half resolution at the default scale, where each font pixel covers whole colour
+// samples, and at full resolution at any scale. A colour bleeding over the edges, a wrong
+// colour matrix or a frame out of step would each put many samples far off.
+TEST(VideoExport, DecodesBackToTheShowsColours) {
+    struct Case {
+        const char* name;
+        const char* options;
+        VideoGeometry geometry;
+        const char* pixelFormat;
+    };
+    const Case cases[] = {
+        {"half-resolution colour at scale 2", "", {2, false}, "pix_fmt=yuv420p"},
+        {"full-resolution colour at scale 1", " --scale 1 --full-chroma", {1, false}, "pix_fmt=yuv444p"},
+    };
+    const std::string keys = " --fps 10 --keys space@500,escape@1500";
+    const std::string frames = testing::TempDir() + "colours.frames";
+    ASSERT_EQ(shell(std::string(MORLET4_BINARY) + " --record " + frames + keys).status, 0);
+    const std::string recorded = readFile(frames);
+    ASSERT_EQ(recorded.size(), 16u * 8000);
+    Rasteriser rasteriser(pcFont());
+    std::vector<uint32_t> picture(rasterWidth * rasterHeight);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = testing::TempDir() + "colours.mp4";
+        const std::string decoded = testing::TempDir() + "colours.rgb";
+        ASSERT_EQ(shell(std::string(MORLET4_BINARY) + " --video " + file + keys + c.options).status, 0);
+        EXPECT_NE(probe(file, "stream=pix_fmt").find(c.pixelFormat), std::string::npos);
+        ASSERT_EQ(shell("ffmpeg -v error -y -i " + file + " -f rawvideo -pix_fmt rgb24 " + decoded).status, 0);
+        const std::string pixels = readFile(decoded);
+        const size_t frameSize = static_cast<size_t>(c.geometry.width()) * c.geometry.height() * 3;
+        ASSERT_EQ(pixels.size(), 16 * frameSize);
+        std::vector<uint8_t> expected(frameSize);
+        size_t farOff = 0;
+        double error = 0;
+        for (int k = 0; k < 16; ++k) {
+            rasteriser.rasterise(reinterpret_cast<const Cell*>(recorded.data() + k * 8000), picture.data());
+            scalePicture(picture.data(), c.geometry, expected.data());
+            const auto* got = reinterpret_cast<const uint8_t*>(pixels.data() + k * frameSize);
+            for (size_t i = 0; i < frameSize; ++i) {
+                const int d = std::abs(static_cast<int>(got[i]) - expected[i]);
+                error += d;
+                farOff += d > 16;
+            }
+        }
+        const double samples = 16.0 * static_cast<double>(frameSize);
+        EXPECT_LT(error / samples, 1.0) << "mean error per colour sample";
+        EXPECT_LT(static_cast<double>(farOff) / samples, 1.0 / 5000) << farOff << " samples off by more than 16";
+        std::remove(file.c_str());
+        std::remove(decoded.c_str());
+    }
+    std::remove(frames.c_str());
 }
 
 // Space moves the soundtrack as it moves the live music, and a show started further in

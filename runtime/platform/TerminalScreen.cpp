@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "runtime/platform/MonotonicClock.h"
+#include "runtime/platform/QuietStderr.h"
 #include "runtime/platform/TerminalSignals.h"
 #include "runtime/platform/terminal/TerminalModes.h"
 
@@ -100,6 +101,8 @@ void TerminalScreen::close() {
     readSize();
     const bool small = settled && encoder.cropped();
     terminalSignals::giveBack();
+    // The music may still be coming up on its own thread, with stderr quieted.
+    std::lock_guard<std::mutex> speaking(stderrLock());
     if (small)
         std::fprintf(stderr, "morlet4: the terminal has %dx%d cells; make it at least 80x50 to see the whole show\n",
                      encoder.columns, encoder.rows);

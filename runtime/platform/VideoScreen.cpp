@@ -2,56 +2,35 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 #include "show/runningOrder.h"
 
-
-void scalePicture(const uint32_t* xrgb, const VideoGeometry& g, uint8_t* rgb) {
-    const int w = g.width(), h = g.height();
-    const size_t rowBytes = static_cast<size_t>(w) * 3;
-    int lastSource = -1;
-    for (int y = 0; y < h; ++y) {
-        const int sy = static_cast<int>(static_cast<long>(y) * rasterHeight / h);
-        uint8_t* out = rgb + rowBytes * y;
-        if (sy == lastSource) {
-            std::memcpy(out, out - rowBytes, rowBytes);
-            continue;
-        }
-        lastSource = sy;
-        const uint32_t* in = xrgb + static_cast<size_t>(sy) * rasterWidth;
-        for (int x = 0; x < rasterWidth; ++x) {
-            const uint8_t r = static_cast<uint8_t>(in[x] >> 16), gr = static_cast<uint8_t>(in[x] >> 8),
-                          b = static_cast<uint8_t>(in[x]);
-            for (int k = 0; k < g.scale; ++k) {
-                *out++ = r;
-                *out++ = gr;
-                *out++ = b;
-            }
-        }
-    }
-}
-
-VideoScreen::VideoScreen(ChildProcess& ffmpeg, VideoGeometry size, int framesPerSecond)
+VideoScreen::VideoScreen(ChildProcess& ffmpeg, VideoGeometry size, int framesPerSecond, VideoPixels framePixels)
     : encoder(ffmpeg),
       geometry(size),
       fps(framesPerSecond),
+      pixels(framePixels),
       rasteriser(pcFont()),
       picture(static_cast<size_t>(rasterWidth) * rasterHeight),
-      scaled(static_cast<size_t>(size.width()) * size.height() * 3),
+      scaled(videoFrameBytes(size, framePixels)),
       begin(std::chrono::steady_clock::now()),
       lastProgress(begin) {}
 
 bool VideoScreen::present(const Cell* frame) {
-    rasteriser.rasterise(frame, picture.data());
-    scalePicture(picture.data(), geometry, scaled.data());
+    if (pixels == VideoPixels::rgb24) {
+        rasteriser.rasterise(frame, picture.data());
+        scalePicture(picture.data(), geometry, scaled.data());
+    } else {
+        rasteriser.rasterise(frame, picture.data(), yuvPalette);
+        scalePlanes(picture.data(), geometry, pixels == VideoPixels::yuv420, scaled.data());
+    }
     if (!encoder.write(scaled.data(), scaled.size())) {
         encoderGone = true;
         return false;
     }
     ++frames;
     const auto now = std::chrono::steady_clock::now();
-    if (now - lastProgress > std::chrono::milliseconds(200)) {
+    if (showProgress && now - lastProgress > std::chrono::milliseconds(200)) {
         lastProgress = now;
         progress(false);
     }
@@ -59,7 +38,7 @@ bool VideoScreen::present(const Cell* frame) {
 }
 
 void VideoScreen::close() {
-    if (frames > 0) progress(true);
+    if (showProgress && frames > 0) progress(true);
 }
 
 void VideoScreen::progress(bool last) {

@@ -5,25 +5,14 @@
 #include <vector>
 
 #include "runtime/platform/ChildProcess.h"
-#include "raster/Rasteriser.h"
+#include "runtime/platform/VideoFrame.h"
 #include "demo/seams.h"
-
-// Scales a 640x400 picture by whole pixels, optionally stretching it to the 4:3 shape a
-// VGA monitor gave it (400 lines shown as 480), nearest neighbour.
-struct VideoGeometry {
-    int scale = 2;
-    bool aspect = false;
-    int width() const { return rasterWidth * scale; }
-    int height() const { return (aspect ? rasterHeight * 6 / 5 : rasterHeight) * scale; }
-};
-
-void scalePicture(const uint32_t* xrgb, const VideoGeometry& g, uint8_t* rgb);
 
 // Record mode's screen for video export: every presented frame, rasterised and scaled,
 // goes down a pipe to the encoder, with a progress line on stderr.
 class VideoScreen : public Screen {
 public:
-    VideoScreen(ChildProcess& encoder, VideoGeometry geometry, int fps);
+    VideoScreen(ChildProcess& encoder, VideoGeometry geometry, int fps, VideoPixels pixels = VideoPixels::rgb24);
     bool open() override { return true; }
     void setTitle(const char*) override {}
     bool present(const Cell* frame) override;
@@ -31,6 +20,7 @@ public:
 
     long frames = 0;
     bool encoderGone = false;
+    bool showProgress = true;
 
 private:
     void progress(bool last);
@@ -38,6 +28,7 @@ private:
     ChildProcess& encoder;
     VideoGeometry geometry;
     int fps;
+    VideoPixels pixels;
     Rasteriser rasteriser;
     std::vector<uint32_t> picture;
     std::vector<uint8_t> scaled;

@@ -9,6 +9,7 @@
 #include <iterator>
 
 #include "runtime/platform/QuietStderr.h"
+#include "runtime/platform/SdlLock.h"
 
 PictureRect pictureRect(int windowWidth, int windowHeight) {
     PictureRect r{};
@@ -46,7 +47,7 @@ static void prepareVideo() {
     if (!drivers.empty()) SDL_SetHint(SDL_HINT_VIDEODRIVER, drivers.c_str());
 }
 
-bool windowAvailable(std::string& why) {
+bool windowAvailable(std::string& why, bool keepDisplay) {
     const char* requested = std::getenv("SDL_VIDEODRIVER");
     const bool driverRequested = requested && *requested;
     if (!displayNamed() && !driverRequested) {
@@ -54,6 +55,7 @@ bool windowAvailable(std::string& why) {
         return false;
     }
     prepareVideo();
+    std::lock_guard<std::mutex> subsystems(sdlSubsystemLock());
     bool initialised;
     {
         QuietStderr quiet;
@@ -65,12 +67,10 @@ bool windowAvailable(std::string& why) {
     }
     // Drawing nowhere is no window for a user, only for whoever asked for it by name.
     const std::string driver = SDL_GetCurrentVideoDriver();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    if ((driver == "offscreen" || driver == "dummy") && !(driverRequested && driver == requested)) {
-        why = "no display answered";
-        return false;
-    }
-    return true;
+    const bool drawsSomewhere = !(driver == "offscreen" || driver == "dummy") || (driverRequested && driver == requested);
+    if (!drawsSomewhere || !keepDisplay) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (!drawsSomewhere) why = "no display answered";
+    return drawsSomewhere;
 }
 
 // Ctrl+C, SIGTERM and SIGHUP close the window like its close button, so the show ends the
@@ -87,17 +87,20 @@ bool WindowScreen::open() {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     // SDL's own signal handlers would only queue an event; ours, below, close the window.
     prepareVideo();
-    bool initialised;
-    {
-        QuietStderr quiet;
-        initialised = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    if (!videoUp) {
+        bool initialised;
+        {
+            std::lock_guard<std::mutex> subsystems(sdlSubsystemLock());
+            QuietStderr quiet;
+            initialised = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+        }
+        if (!initialised) {
+            error = std::string("no window can be opened: ") + SDL_GetError();
+            std::fprintf(stderr, "morlet4: %s\n", error.c_str());
+            return false;
+        }
+        videoUp = true;
     }
-    if (!initialised) {
-        error = std::string("no window can be opened: ") + SDL_GetError();
-        std::fprintf(stderr, "morlet4: %s\n", error.c_str());
-        return false;
-    }
-    videoUp = true;
     // Without a window manager "maximised" means nothing, so start as large as the desktop.
     SDL_Rect usable{0, 0, 1280, 960};
     if (SDL_GetDisplayUsableBounds(0, &usable) != 0 || usable.w < 320 || usable.h < 200)
@@ -233,7 +236,10 @@ void WindowScreen::close() {
     texture = nullptr;
     renderer = nullptr;
     window = nullptr;
-    if (videoUp) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    if (videoUp) {
+        std::lock_guard<std::mutex> subsystems(sdlSubsystemLock());
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
     videoUp = false;
     fullscreen = false;
 }

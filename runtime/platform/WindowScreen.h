@@ -23,14 +23,17 @@ PictureRect pictureRect(int windowWidth, int windowHeight);
 // True when DISPLAY or WAYLAND_DISPLAY names a display.
 bool displayNamed();
 
-// True when SDL can open windows here; otherwise false with SDL's reason.
-bool windowAvailable(std::string& why);
+// True when SDL can open windows here; otherwise false with SDL's reason. With keepDisplay
+// the display stays connected for a WindowScreen made with displayKept: a server that resets
+// when its last client leaves (Xvfb does) can refuse a connection made just after.
+bool windowAvailable(std::string& why, bool keepDisplay = false);
 
 // A window of its own showing the cells in the PC font: maximised, sharp pixels,
 // Alt+Enter for fullscreen. Its events also feed the keys (WindowKeys).
 class WindowScreen : public Screen {
 public:
-    explicit WindowScreen(const PcFont& font) : rasteriser(font) {}
+    // displayKept: windowAvailable(why, true) left the display connected for this window.
+    explicit WindowScreen(const PcFont& font, bool displayKept = false) : rasteriser(font), videoUp(displayKept) {}
     ~WindowScreen() override { close(); }
     bool open() override;
     void setTitle(const char* title) override;
