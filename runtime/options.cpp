@@ -68,7 +68,7 @@ bool readStartAt(Options& o, const char* const* v, std::string& error) {
 
 }  // namespace
 
-const std::vector<OptionSpec> optionTable = {
+const std::vector<OptionEntry> optionTable = {
     {"--data", "DIR", "read the pictures and the music from DIR", anyMode,
      [](Options& o, const char* const* v, std::string& error) {
          o.dataFolder = v[0];
@@ -151,20 +151,20 @@ const std::vector<OptionSpec> optionTable = {
 
 namespace {
 
-int valueCount(const OptionSpec& spec) {
+int valueCount(const OptionEntry& entry) {
     int words = 0;
     bool inWord = false;
-    for (const char* c = spec.values; *c; ++c) {
+    for (const char* c = entry.values; *c; ++c) {
         if (*c != ' ' && !inWord) ++words;
         inWord = *c != ' ';
     }
     return words;
 }
 
-const OptionSpec* findOption(const std::string& arg) {
+const OptionEntry* findOption(const std::string& arg) {
     const std::string name = arg == "-h" ? "--help" : arg;
-    for (const OptionSpec& spec : optionTable)
-        if (name == spec.name) return &spec;
+    for (const OptionEntry& entry : optionTable)
+        if (name == entry.name) return &entry;
     return nullptr;
 }
 
@@ -184,35 +184,35 @@ std::string modesNamed(unsigned modes) {
 }  // namespace
 
 bool parseOptions(int argc, char** argv, Options& o, std::string& error) {
-    std::vector<const OptionSpec*> given;
+    std::vector<const OptionEntry*> given;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
-        const OptionSpec* spec = findOption(arg);
-        if (!spec) {
+        const OptionEntry* entry = findOption(arg);
+        if (!entry) {
             error = "unknown option '" + arg + "' (see --help)";
             return false;
         }
-        const int count = valueCount(*spec);
+        const int count = valueCount(*entry);
         if (i + count >= argc) {
-            error = arg + " needs " + spec->values;
+            error = arg + " needs " + entry->values;
             return false;
         }
-        if (!spec->read(o, argv + i + 1, error)) return false;
+        if (!entry->read(o, argv + i + 1, error)) return false;
         if (o.mode == Mode::help || o.mode == Mode::version) return true;
         i += count;
-        given.push_back(spec);
+        given.push_back(entry);
     }
     if (o.forceTerminal && o.forceWindow) {
         error = "--terminal and --window cannot be combined";
         return false;
     }
     // Options that belong to some runs only are checked once the run is known.
-    for (const OptionSpec* spec : given) {
-        if (spec->modes & modeBit(o.mode)) continue;
-        if (spec->modes == modeBit(Mode::live))
-            error = std::string(spec->name) + " is for live play, not for " + modesNamed(modeBit(o.mode));
+    for (const OptionEntry* entry : given) {
+        if (entry->modes & modeBit(o.mode)) continue;
+        if (entry->modes == modeBit(Mode::live))
+            error = std::string(entry->name) + " is for live play, not for " + modesNamed(modeBit(o.mode));
         else
-            error = std::string(spec->name) + " needs " + modesNamed(spec->modes);
+            error = std::string(entry->name) + " needs " + modesNamed(entry->modes);
         return false;
     }
     return true;
@@ -225,10 +225,10 @@ std::string usageText() {
         "otherwise in this terminal. Space skips ahead, Escape quits.\n"
         "\n";
     constexpr size_t column = 27;
-    for (const OptionSpec& spec : optionTable) {
-        std::string head = std::string("  ") + spec.name + (*spec.values ? " " : "") + spec.values;
+    for (const OptionEntry& entry : optionTable) {
+        std::string head = std::string("  ") + entry.name + (*entry.values ? " " : "") + entry.values;
         head += head.size() + 1 <= column ? std::string(column - head.size(), ' ') : "\n" + std::string(column, ' ');
-        std::string help = spec.help;
+        std::string help = entry.help;
         for (size_t at = help.find('\n'); at != std::string::npos; at = help.find('\n', at + 1))
             help.insert(at + 1, std::string(column, ' '));
         text += head + help + "\n";

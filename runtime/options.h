@@ -31,7 +31,7 @@ struct Options : RecordSettings {
 
 // One option of the command line: its name, the values after it as --help shows them
 // (none for a flag), its help text, the modes it belongs to and how it reads its values.
-struct OptionSpec {
+struct OptionEntry {
     const char* name;
     const char* values;  // words after the option, e.g. "SECONDS FILE.png"; "" for a flag
     const char* help;    // lines after the first are continued under it
@@ -44,7 +44,7 @@ constexpr unsigned modeBit(Options::Mode mode) { return 1u << static_cast<unsign
 constexpr unsigned anyMode = ~0u;
 
 // Every option, in the order --help lists them.
-extern const std::vector<OptionSpec> optionTable;
+extern const std::vector<OptionEntry> optionTable;
 
 // Fills options from argv. On a bad command line returns false with a one-line error.
 bool parseOptions(int argc, char** argv, Options& options, std::string& error);

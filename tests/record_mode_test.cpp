@@ -216,22 +216,22 @@ TEST(CommandLine, HelpListsEveryOptionTheParserTakes) {
     const std::map<std::string, const char*> sample = {
         {"MODE", "256"}, {"FILE", "out.frames"}, {"SECONDS", "1.5"}, {"FILE.png", "out.png"}, {"K", "3"},
         {"N", "7"},      {"LIST", "space@100"},  {"MS", "1000"},     {"DIR", "data"}};
-    for (const OptionSpec& spec : optionTable) {
-        SCOPED_TRACE(spec.name);
-        const std::string firstHelpLine = std::string(spec.help).substr(0, std::string(spec.help).find('\n'));
-        const std::string line = std::string("  ") + spec.name + (*spec.values ? " " : "") + spec.values;
+    for (const OptionEntry& entry : optionTable) {
+        SCOPED_TRACE(entry.name);
+        const std::string firstHelpLine = std::string(entry.help).substr(0, std::string(entry.help).find('\n'));
+        const std::string line = std::string("  ") + entry.name + (*entry.values ? " " : "") + entry.values;
         EXPECT_NE(r.out.find(line), std::string::npos);
         EXPECT_NE(r.out.find(firstHelpLine), std::string::npos);
 
-        std::vector<std::string> words = {"morlet4", spec.name};
-        std::istringstream values(spec.values);
+        std::vector<std::string> words = {"morlet4", entry.name};
+        std::istringstream values(entry.values);
         for (std::string value; values >> value;) {
             ASSERT_TRUE(sample.count(value)) << "no sample for " << value;
             words.push_back(sample.at(value));
         }
         // An option that belongs to some runs only is given with one of them.
-        if (spec.modes != anyMode && !(spec.modes & modeBit(Options::Mode::live))) {
-            words.push_back(spec.modes & modeBit(Options::Mode::record) ? "--record" : "--video");
+        if (entry.modes != anyMode && !(entry.modes & modeBit(Options::Mode::live))) {
+            words.push_back(entry.modes & modeBit(Options::Mode::record) ? "--record" : "--video");
             words.push_back("out");
         }
         std::vector<char*> argv;
