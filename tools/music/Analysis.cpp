@@ -7,11 +7,11 @@
 #include "tools/music/Parts.h"
 #include "tools/music/RunningOrder.h"
 #include "tools/music/Score.h"
-#include "tools/music/Spectrum.h"
+#include "tools/music/Fft.h"
 
 namespace {
 
-constexpr int spectrumSize = 4096;
+constexpr int fftSize = 4096;
 
 double decibels(double power) { return 10.0 * std::log10(std::max(power, 1e-20)); }
 
@@ -30,13 +30,13 @@ double meanSquare(const DecodedAudio& audio, long from, long to) {
     return sum / (static_cast<double>(to - from) * audio.channels);
 }
 
-// Average power spectrum of frames [from, to) of the mono signal, half-overlapping windows.
-std::vector<double> averagePower(Spectrum& spectrum, const std::vector<double>& mono, long from,
+// Average power in each frequency bin over frames [from, to) of the mono signal, half-overlapping windows.
+std::vector<double> averagePower(Fft& fft, const std::vector<double>& mono, long from,
                                  long to) {
-    std::vector<double> power(spectrum.size / 2 + 1, 0.0);
+    std::vector<double> power(fft.size / 2 + 1, 0.0);
     int count = 0;
-    for (long frame = from; frame + spectrum.size <= to; frame += spectrum.size / 2) {
-        const std::vector<double>& magnitude = spectrum.magnitudes(mono, frame);
+    for (long frame = from; frame + fft.size <= to; frame += fft.size / 2) {
+        const std::vector<double>& magnitude = fft.magnitudes(mono, frame);
         for (size_t k = 0; k < power.size(); ++k) {
             power[k] += magnitude[k] * magnitude[k];
         }
@@ -106,16 +106,16 @@ std::vector<double> monoOf(const DecodedAudio& audio) {
 std::vector<PatternMeasure> measurePatterns(const DecodedAudio& audio) {
     std::vector<PatternMeasure> measures;
     const std::vector<double> mono = monoOf(audio);
-    Spectrum spectrum(spectrumSize);
+    Fft fft(fftSize);
     LeadTracker tracker(audio.rate);
     const long perPattern = std::lround(patternSeconds * audio.rate);
-    const double binHz = static_cast<double>(audio.rate) / spectrumSize;
+    const double binHz = static_cast<double>(audio.rate) / fftSize;
     for (int p = 0; p < songPatterns; ++p) {
         PatternMeasure m;
         m.pattern = p;
         const long from = p * perPattern;
         m.rmsDb = decibels(meanSquare(audio, from, from + perPattern));
-        const std::vector<double> power = averagePower(spectrum, mono, from, from + perPattern);
+        const std::vector<double> power = averagePower(fft, mono, from, from + perPattern);
         double weighted = 0.0, total = 0.0;
         for (size_t k = 1; k < power.size(); ++k) {
             const double amplitude = std::sqrt(power[k]);
@@ -134,7 +134,7 @@ std::vector<PatternMeasure> measurePatterns(const DecodedAudio& audio) {
 std::vector<BoundaryChange> measureBoundaries(const DecodedAudio& audio) {
     std::vector<BoundaryChange> changes;
     const std::vector<double> mono = monoOf(audio);
-    Spectrum spectrum(spectrumSize);
+    Fft fft(fftSize);
     const long bar = std::lround(barSeconds * audio.rate);
     const long perPattern = std::lround(patternSeconds * audio.rate);
     std::vector<double> rmsSizes, timbreSizes;
@@ -145,9 +145,9 @@ std::vector<BoundaryChange> measureBoundaries(const DecodedAudio& audio) {
         c.rmsChangeDb = decibels(meanSquare(audio, at, at + bar)) -
                         decibels(meanSquare(audio, at - bar, at));
         const std::vector<double> before =
-            bandLevels(averagePower(spectrum, mono, at - bar, at), audio.rate, spectrumSize);
+            bandLevels(averagePower(fft, mono, at - bar, at), audio.rate, fftSize);
         const std::vector<double> after =
-            bandLevels(averagePower(spectrum, mono, at, at + bar), audio.rate, spectrumSize);
+            bandLevels(averagePower(fft, mono, at, at + bar), audio.rate, fftSize);
         double mean = 0.0;
         for (size_t b = 0; b < before.size(); ++b) {
             mean += after[b] - before[b];

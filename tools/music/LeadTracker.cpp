@@ -14,7 +14,7 @@ constexpr double harmonicWeight = 0.8;  // each harmonic counts a little less th
 
 }  // namespace
 
-LeadTracker::LeadTracker(int samplesPerSecond) : rate(samplesPerSecond), spectrum(frameSize) {
+LeadTracker::LeadTracker(int samplesPerSecond) : rate(samplesPerSecond), fft(frameSize) {
     const double binHz = static_cast<double>(rate) / frameSize;
     const int bins = frameSize / 2;
     for (int m = lowestPitch; m <= highestPitch; ++m) {
@@ -32,7 +32,7 @@ LeadTracker::LeadTracker(int samplesPerSecond) : rate(samplesPerSecond), spectru
 }
 
 int LeadTracker::salientPitch(const std::vector<double>& mono, long centre) {
-    const std::vector<double>& magnitude = spectrum.magnitudes(mono, centre - frameSize / 2);
+    const std::vector<double>& magnitude = fft.magnitudes(mono, centre - frameSize / 2);
     int best = lowestPitch;
     double bestSalience = -1.0;
     size_t slot = 0;

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "tools/music/Score.h"
-#include "tools/music/Spectrum.h"
+#include "tools/music/Fft.h"
 
 // How well an ear can follow the melody in the finished mix: a pitch tracker picks the most
 // salient pitch of every sixteenth (harmonic summation over the whole mix), and the score is
@@ -31,7 +31,7 @@ public:
 
 private:
     int rate;
-    Spectrum spectrum;
+    Fft fft;
     // For every candidate pitch and harmonic, the bins within a quarter tone of it.
     std::vector<int> firstBin;
     std::vector<int> lastBin;

@@ -1,8 +1,8 @@
-#include "tools/music/Spectrum.h"
+#include "tools/music/Fft.h"
 
 #include <cmath>
 
-Spectrum::Spectrum(int samples)
+Fft::Fft(int samples)
     : size(samples),
       window(samples),
       magnitude(samples / 2 + 1),
@@ -14,13 +14,13 @@ Spectrum::Spectrum(int samples)
     }
 }
 
-Spectrum::~Spectrum() {
+Fft::~Fft() {
     fftw_destroy_plan(plan);
     fftw_free(output);
     fftw_free(input);
 }
 
-const std::vector<double>& Spectrum::magnitudes(const std::vector<double>& signal, long frame) {
+const std::vector<double>& Fft::magnitudes(const std::vector<double>& signal, long frame) {
     const long length = static_cast<long>(signal.size());
     for (int i = 0; i < size; ++i) {
         const long n = frame + i;

@@ -5,12 +5,12 @@
 #include <vector>
 
 // Magnitude spectra of Hann-windowed frames of one size, reusing one FFT plan.
-class Spectrum {
+class Fft {
 public:
-    explicit Spectrum(int samples);
-    ~Spectrum();
-    Spectrum(const Spectrum&) = delete;
-    Spectrum& operator=(const Spectrum&) = delete;
+    explicit Fft(int samples);
+    ~Fft();
+    Fft(const Fft&) = delete;
+    Fft& operator=(const Fft&) = delete;
 
     // The `size` samples from `frame` on; samples outside [0, length) count as silence.
     // Returns size / 2 + 1 magnitudes, bin k at k * rate / size Hz.
