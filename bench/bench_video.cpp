@@ -49,26 +49,16 @@ void BM_FrameForTheEncoder(benchmark::State& state) {
     const auto pixels = static_cast<VideoPixels>(state.range(0));
     const std::vector<Cell>& frames = sampleFrames();
     const size_t count = frames.size() / screenCells;
-    const VideoGeometry geometry{2, false};
-    Rasteriser rasteriser(pcFont());
-    std::vector<uint32_t> picture(rasterWidth * rasterHeight);
-    std::vector<uint8_t> out(videoFrameBytes(geometry, pixels));
+    VideoFrameMaker maker({2, false}, pixels);
     size_t k = 0;
     for (auto _ : state) {
-        const Cell* frame = frames.data() + (k++ % count) * screenCells;
-        if (pixels == VideoPixels::rgb24) {
-            rasteriser.rasterise(frame, picture.data());
-            scalePicture(picture.data(), geometry, out.data());
-        } else {
-            rasteriser.rasterise(frame, picture.data(), yuvPalette);
-            scalePlanes(picture.data(), geometry, pixels == VideoPixels::yuv420, out.data());
-        }
+        const std::vector<uint8_t>& out = maker.make(frames.data() + (k++ % count) * screenCells);
         benchmark::DoNotOptimize(out.data());
     }
     state.SetLabel(pixels == VideoPixels::rgb24 ? "RGB (lossless, other formats)"
                    : pixels == VideoPixels::yuv420 ? "Y'CbCr 4:2:0 (MP4)"
                                                    : "Y'CbCr 4:4:4 (MP4, --full-chroma)");
-    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * out.size()));
+    state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * videoFrameBytes(maker.geometry, pixels)));
 }
 BENCHMARK(BM_FrameForTheEncoder)
     ->Arg(static_cast<int>(VideoPixels::rgb24))

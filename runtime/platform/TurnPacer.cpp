@@ -3,17 +3,9 @@
 #include <cerrno>
 #include <ctime>
 
-namespace {
+#include "runtime/platform/MonotonicClock.h"
 
 constexpr int64_t nsPerSecond = 1000000000;
-
-int64_t monotonicNs() {
-    timespec ts{};
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return static_cast<int64_t>(ts.tv_sec) * nsPerSecond + ts.tv_nsec;
-}
-
-}  // namespace
 
 TurnPacer::TurnPacer(int turnsPerSecond) : periodNs(turnsPerSecond > 0 ? nsPerSecond / turnsPerSecond : 0) {}
 

@@ -149,3 +149,21 @@ void scalePicture(const uint32_t* xrgb, const VideoGeometry& g, uint8_t* rgb) {
         }
     }
 }
+
+VideoFrameMaker::VideoFrameMaker(const VideoGeometry& frameGeometry, VideoPixels framePixels)
+    : geometry(frameGeometry),
+      pixels(framePixels),
+      rasteriser(pcFont()),
+      picture(static_cast<size_t>(rasterWidth) * rasterHeight),
+      bytes(videoFrameBytes(frameGeometry, framePixels)) {}
+
+const std::vector<uint8_t>& VideoFrameMaker::make(const Cell* frame) {
+    if (pixels == VideoPixels::rgb24) {
+        rasteriser.rasterise(frame, picture.data());
+        scalePicture(picture.data(), geometry, bytes.data());
+    } else {
+        rasteriser.rasterise(frame, picture.data(), yuvPalette);
+        scalePlanes(picture.data(), geometry, pixels == VideoPixels::yuv420, bytes.data());
+    }
+    return bytes;
+}

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "raster/Rasteriser.h"
 
@@ -33,3 +34,19 @@ void scalePicture(const uint32_t* xrgb, const VideoGeometry& g, uint8_t* rgb);
 // resolution each chroma sample is the mean of the four pixels it stands for, so where the
 // scale is even (every font pixel a whole 2x2 block) no colour bleeds over a glyph's edge.
 void scalePlanes(const uint32_t* yuv, const VideoGeometry& g, bool halfChroma, uint8_t* planes);
+
+// Turns frames of cells into what the encoder is handed, in buffers made once.
+class VideoFrameMaker {
+public:
+    VideoFrameMaker(const VideoGeometry& geometry, VideoPixels pixels);
+    // The frame's bytes, videoFrameBytes() of them, valid until the next call.
+    const std::vector<uint8_t>& make(const Cell* frame);
+
+    const VideoGeometry geometry;
+    const VideoPixels pixels;
+
+private:
+    Rasteriser rasteriser;
+    std::vector<uint32_t> picture;
+    std::vector<uint8_t> bytes;
+};

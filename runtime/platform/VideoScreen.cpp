@@ -7,24 +7,14 @@
 
 VideoScreen::VideoScreen(ChildProcess& ffmpeg, VideoGeometry size, int framesPerSecond, VideoPixels framePixels)
     : encoder(ffmpeg),
-      geometry(size),
       fps(framesPerSecond),
-      pixels(framePixels),
-      rasteriser(pcFont()),
-      picture(static_cast<size_t>(rasterWidth) * rasterHeight),
-      scaled(videoFrameBytes(size, framePixels)),
+      maker(size, framePixels),
       begin(std::chrono::steady_clock::now()),
       lastProgress(begin) {}
 
 bool VideoScreen::present(const Cell* frame) {
-    if (pixels == VideoPixels::rgb24) {
-        rasteriser.rasterise(frame, picture.data());
-        scalePicture(picture.data(), geometry, scaled.data());
-    } else {
-        rasteriser.rasterise(frame, picture.data(), yuvPalette);
-        scalePlanes(picture.data(), geometry, pixels == VideoPixels::yuv420, scaled.data());
-    }
-    if (!encoder.write(scaled.data(), scaled.size())) {
+    const std::vector<uint8_t>& bytes = maker.make(frame);
+    if (!encoder.write(bytes.data(), bytes.size())) {
         encoderGone = true;
         return false;
     }

@@ -26,11 +26,7 @@ private:
     void progress(bool last);
 
     ChildProcess& encoder;
-    VideoGeometry geometry;
     int fps;
-    VideoPixels pixels;
-    Rasteriser rasteriser;
-    std::vector<uint32_t> picture;
-    std::vector<uint8_t> scaled;
+    VideoFrameMaker maker;
     std::chrono::steady_clock::time_point begin, lastProgress;
 };
